@@ -1,0 +1,7 @@
+#include "platform/ui/text.h"
+
+namespace kb {
+
+void Text::Paint(UiPainter& painter, const RectTransform::Layout& layout) {}
+
+}  // namespace kb
