@@ -17,6 +17,7 @@
 //     void StopTimer();
 //   };
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -24,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/math/math.h"
 #include "platform/runtime/routine.h"
 #include "platform/scene/component.h"
 
@@ -124,8 +126,9 @@ class Behaviour : public Component {
   bool started_ = false;
   bool wantsUpdate_ = true, wantsLateUpdate_ = true, wantsFixedUpdate_ = true, wantsGUI_ = true;
   bool stopped_ = false;  // destroyed: never called again
-  std::vector<int> invokes_;   // ids of this behaviour's pending delayed calls
-  std::vector<int> routines_;  // ids of its running routines
+  int slot_ = -1;                // index in the engine's behaviour list
+  std::vector<uint64_t> invokes_;  // keys of this behaviour's pending delayed calls
+  std::vector<int> routines_;      // ids of its running routines
 };
 
 }  // namespace kb

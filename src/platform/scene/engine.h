@@ -8,6 +8,7 @@
 // written) -> one build step of a loading scene, and the scene switch when it is done.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -145,7 +146,20 @@ class Engine {
   size_t pendingInvokeCount() const { return invokeQueue_.size(); }
 
   /// Calls fn, logging (never propagating) what a game call throws.
-  void Guard(const Component* who, const char* what, const std::function<void()>& fn);
+  template <class F>
+  void Guard(const Component* who, const char* what, F&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      ReportException(who, what, e.what());
+    } catch (...) {
+      ReportException(who, what, "unknown exception");
+    }
+  }
+  void ReportException(const Component* who, const char* what, const char* message);
+  /// Destroys every object (with their OnDisable/OnDestroy calls) while the services still
+  /// exist; the app calls it before tearing the services down.
+  void Shutdown();
   /// Quit requested by the game (the app ends the run after this frame).
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -162,7 +176,6 @@ class Engine {
   };
   struct InvokeCall {
     Ref<Behaviour> target;
-    Behaviour* raw;
     std::string name;
     const InvokeTable::Op* op;
     float period;
@@ -172,7 +185,9 @@ class Engine {
   struct RoutineSlot {
     Behaviour* owner;
     Routine routine;
-    double wakeAt;
+    int64_t startFrame;
+    bool running = false;
+    bool cancelled = false;
   };
   struct Load {
     std::shared_ptr<AsyncOperation> op;
@@ -180,6 +195,7 @@ class Engine {
     int index;
     std::unique_ptr<SceneBuilder> builder;
     size_t next = 0;
+    bool built = false;
     std::vector<GameObject*> staged;
     int handle = 0;
   };
@@ -232,6 +248,7 @@ class Engine {
 
   std::set<InvokeEntry> invokeQueue_;
   std::unordered_map<uint64_t, InvokeCall> invokeCalls_;  // by seq
+  double fixedAccumulator_ = 0;
   uint64_t invokeSeq_ = 0;
 
   std::map<int, RoutineSlot> routines_;  // by id, in start order

@@ -114,6 +114,7 @@ class GameObject : public Object {
   bool dontDestroyOnLoad_ = false;
   bool destroyQueued_ = false;
   int sceneHandle_ = 0;
+  int slot_ = -1;  // index in the engine's object list
   Transform* transform_ = nullptr;
   std::vector<std::shared_ptr<Component>> components_;
 };

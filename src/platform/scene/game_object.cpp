@@ -1,0 +1,35 @@
+#include "platform/scene/game_object.h"
+
+#include "platform/scene/engine.h"
+
+namespace kb {
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+  auto t = std::make_shared<Transform>();
+  t->owner_ = this;
+  t->awoken_ = true;
+  transform_ = t.get();
+  components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  engine_->propagateActive(*this);
+}
+
+GameObject* GameObject::parentObject() const {
+  Transform* p = transform_->parent();
+  return p ? &p->gameObject() : nullptr;
+}
+
+void GameObject::attach(std::shared_ptr<Component> c) {
+  c->owner_ = this;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  engine_->componentAttached(*this, ref);
+}
+
+}  // namespace kb
