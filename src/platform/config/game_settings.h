@@ -1,0 +1,51 @@
+#pragma once
+// The game's settings file: links, identifiers and the advert stand-ins' tuning. Built-in
+// defaults cover every field; a user's settings.json overrides any of them.
+//
+// File format: one JSON object whose keys are the field names below, for example
+//   { "storeHost": "https://store.kerbside.example", "adFillRate": 0.5 }
+
+#include <string>
+
+namespace kb {
+
+struct GameSettings {
+  /// The application identifier (package name) the store page is looked up by.
+  std::string appId = "example.kerbside.driving";
+  /// Scheme and host of the app store links ("https://..."); the game appends the path.
+  std::string storeHost = "https://store.kerbside.example";
+  /// The developer name of the "more games" link; spaces become "+" in the link.
+  std::string developerId = "Kerbside Example Studio";
+  /// The privacy policy page ("https://...").
+  std::string privacyUrl = "https://kerbside.example/privacy";
+  /// Advert unit of the banner.
+  std::string bannerUnitId = "kerbside-example-banner-0001";
+  /// Advert unit of the full-screen interstitial.
+  std::string interstitialUnitId = "kerbside-example-interstitial-0001";
+  /// Game identifier the video advert service is started with.
+  std::string videoGameId = "1000001";
+  /// The test phone added to every banner request: 32 hexadecimal digits.
+  std::string testDeviceId = "0123456789ABCDEF0123456789ABCDEF";
+
+  /// Seconds an advert takes to load (>= 0).
+  float adLatencySeconds = 0.5f;
+  /// Share of advert loads that succeed, 0..1.
+  float adFillRate = 0.9f;
+  /// In runs without a window: seconds after which a shown full-screen advert closes itself (>= 0).
+  float headlessAdCloseSeconds = 2.0f;
+  /// Times a failed banner is requested again before the game gives up (>= 0).
+  int bannerRetryLimit = 5;
+  /// Wait before the first banner retry in seconds, doubled for each further retry (>= 0).
+  float bannerRetryBaseSeconds = 2.0f;
+};
+
+/// Reads the settings file at `path` over the built-in defaults. A missing file gives the
+/// defaults silently; a file that does not parse gives one error line "<file>:<line>:<col>:
+/// <what>" and the defaults; an unknown key gives a warning; a key with a wrong type or value
+/// gives an error and keeps its default. Never throws.
+GameSettings LoadSettings(const std::string& path);
+
+/// $XDG_CONFIG_HOME/kerbside/settings.json, else ~/.config/kerbside/settings.json.
+std::string DefaultSettingsPath();
+
+}  // namespace kb

@@ -1,0 +1,131 @@
+#include "platform/config/config.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/log.h"
+
+namespace fs = std::filesystem;
+
+namespace kb {
+namespace {
+
+struct Logged {
+  std::vector<std::string> errors, warnings;
+};
+
+// Loads `content` as a settings file and returns what was read and logged.
+GameSettings load(const std::string& content, Logged& logged, std::string& path) {
+  path = (fs::temp_directory_path() / ("kb_settings_" + std::to_string(::getpid()) + ".json")).string();
+  { std::ofstream(path, std::ios::trunc) << content; }
+  log::SetSink([&](log::Level level, const std::string& line) {
+    if (level == log::Level::Error) logged.errors.push_back(line);
+    if (level == log::Level::Warning) logged.warnings.push_back(line);
+  });
+  GameSettings s = LoadSettings(path);
+  log::SetSink(nullptr);
+  fs::remove(path);
+  return s;
+}
+
+TEST(GameSettingsTest, FilesOverrideOrKeepTheDefaults) {
+  const GameSettings d;
+  struct Case {
+    const char* name;
+    const char* content;
+    int errors, warnings;
+    const char* errorStart;  // after "<path>", when an error is expected
+    void (*check)(const GameSettings& s, const GameSettings& d);
+  };
+  const Case cases[] = {
+      {"one key overridden", R"({"storeHost": "https://play.example.org"})", 0, 0, nullptr,
+       [](const GameSettings& s, const GameSettings& d) {
+         EXPECT_EQ(s.storeHost, "https://play.example.org");
+         EXPECT_EQ(s.appId, d.appId);
+         EXPECT_EQ(s.adFillRate, d.adFillRate);
+       }},
+      {"all kinds of value",
+       R"({"adFillRate": 0.25, "bannerRetryLimit": 2, "adLatencySeconds": 3,
+           "testDeviceId": "ABCDEF0123456789abcdef0123456789"})",
+       0, 0, nullptr,
+       [](const GameSettings& s, const GameSettings&) {
+         EXPECT_EQ(s.adFillRate, 0.25f);
+         EXPECT_EQ(s.bannerRetryLimit, 2);
+         EXPECT_EQ(s.adLatencySeconds, 3.0f);
+         EXPECT_EQ(s.testDeviceId, "ABCDEF0123456789abcdef0123456789");
+       }},
+      {"broken JSON", "{\n  \"appId\": \"x\",\n  \"developerId\" \"y\"\n}", 1, 0, ":3:19: ",
+       [](const GameSettings& s, const GameSettings& d) { EXPECT_EQ(s.appId, d.appId); }},
+      {"cut short", "{\"appId\": \"x\",", 1, 0, ":1:15: ",
+       [](const GameSettings& s, const GameSettings& d) { EXPECT_EQ(s.appId, d.appId); }},
+      {"not an object", "[1, 2]", 1, 0, ":1:1: ", nullptr},
+      {"wrong type keeps that key's default, others apply",
+       R"({"adFillRate": "high", "videoGameId": "42"})", 1, 0, ": \"adFillRate\" must be a number",
+       [](const GameSettings& s, const GameSettings& d) {
+         EXPECT_EQ(s.adFillRate, d.adFillRate);
+         EXPECT_EQ(s.videoGameId, "42");
+       }},
+      {"fraction where a whole number belongs", R"({"bannerRetryLimit": 2.5})", 1, 0,
+       ": \"bannerRetryLimit\" must be a whole number",
+       [](const GameSettings& s, const GameSettings& d) {
+         EXPECT_EQ(s.bannerRetryLimit, d.bannerRetryLimit);
+       }},
+      {"value out of range", R"({"adFillRate": 1.5, "bannerRetryLimit": 99999999999})", 2, 0,
+       ": \"adFillRate\" must be between 0 and 1", nullptr},
+      {"link that is not secure", R"({"privacyUrl": "http://kerbside.example/privacy"})", 1, 0,
+       ": \"privacyUrl\" must be an https:// link",
+       [](const GameSettings& s, const GameSettings& d) { EXPECT_EQ(s.privacyUrl, d.privacyUrl); }},
+      {"test device id of the wrong shape", R"({"testDeviceId": "1234"})", 1, 0,
+       ": \"testDeviceId\" must be 32 hexadecimal digits", nullptr},
+      {"unknown keys: one warning", R"({"appId": "a.b", "colour": 1, "apId": "typo"})", 0, 1,
+       nullptr, [](const GameSettings& s, const GameSettings&) { EXPECT_EQ(s.appId, "a.b"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Logged logged;
+    std::string path;
+    GameSettings s = load(c.content, logged, path);
+    EXPECT_EQ(logged.errors.size(), static_cast<size_t>(c.errors));
+    EXPECT_EQ(logged.warnings.size(), static_cast<size_t>(c.warnings));
+    if (c.errorStart && !logged.errors.empty()) {
+      EXPECT_EQ(logged.errors[0].rfind(path + c.errorStart, 0), 0u) << logged.errors[0];
+    }
+    if (c.warnings && !logged.warnings.empty()) {
+      EXPECT_NE(logged.warnings[0].find("\"colour\""), std::string::npos);
+      EXPECT_NE(logged.warnings[0].find("\"apId\""), std::string::npos);
+    }
+    if (c.check) c.check(s, d);
+  }
+}
+
+TEST(GameSettingsTest, MissingFileGivesDefaultsQuietly) {
+  int errors = 0;
+  log::SetSink([&](log::Level level, const std::string&) { errors += level != log::Level::Info; });
+  GameSettings s = LoadSettings("/nonexistent/kerbside/settings.json");
+  log::SetSink(nullptr);
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(s.storeHost, GameSettings{}.storeHost);
+  EXPECT_EQ(s.testDeviceId.size(), 32u);
+}
+
+TEST(GameSettingsTest, DefaultPathFollowsXdg) {
+  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+  const char* oldHome = std::getenv("HOME");
+  std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
+  EXPECT_EQ(DefaultSettingsPath(), "/cfg/kerbside/settings.json");
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::setenv("HOME", "/home/me", 1);
+  EXPECT_EQ(DefaultSettingsPath(), "/home/me/.config/kerbside/settings.json");
+  if (oldXdg) ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace kb
