@@ -1,8 +1,14 @@
-// Kerbside: the game's entry point. The application layer parses the command line,
-// picks a backend and runs the frame loop.
-#include <cstdio>
+// Kerbside: parses the command line, registers the game's scenes and runs the game.
+#include "content/scenes.h"
+#include "platform/app/app_options.h"
+#include "platform/app/application.h"
 
 int main(int argc, char** argv) {
-  std::fprintf(stderr, "kerbside: the application loop is not built yet\n");
-  return 1;
+  kb::AppOptions options;
+  kb::ParseOutcome parsed = kb::ParseOptions(argc, argv, options);
+  if (!parsed.run) return parsed.exitCode;
+  if (options.demo && !options.seconds && !options.frames) options.seconds = 8.0;
+  kb::Application app(options);
+  if (!app.Start(kb::content::RegisterScenes)) return 2;
+  return app.Run();
 }

@@ -1,5 +1,6 @@
 #include "content/scenes.h"
 
+#include "content/scenes/scene_builders.h"
 #include "game/core/GameConstants.h"
 #include "platform/scene/scene.h"
 
@@ -8,15 +9,11 @@ namespace kb::content {
 using game::GameConstants;
 
 void RegisterScenes(Engine& engine) {
-  const char* names[] = {GameConstants::Splash, GameConstants::MainMenu,
-                         GameConstants::VehicleSelection, GameConstants::LevelSelection,
-                         GameConstants::Gameplay};
-  for (int i = 0; i < 5; ++i) {
-    std::string name = names[i];
-    engine.RegisterScene(name, i, [name](SceneBuilder& b) {
-      b.Step("root", [&b, name] { b.engine().CreateObject(name); });
-    });
-  }
+  engine.RegisterScene(GameConstants::Splash, 0, BuildSplash);
+  engine.RegisterScene(GameConstants::MainMenu, 1, BuildMainMenu);
+  engine.RegisterScene(GameConstants::VehicleSelection, 2, BuildVehicleSelection);
+  engine.RegisterScene(GameConstants::LevelSelection, 3, BuildLevelSelection);
+  engine.RegisterScene(GameConstants::Gameplay, 4, BuildGameplay);
 }
 
 }  // namespace kb::content

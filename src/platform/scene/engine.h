@@ -71,6 +71,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   Time& time() { return time_; }
+  const Time& time() const { return time_; }
   Random& random() { return random_; }
   Services& services() { return services_; }
   void AddModule(Module* m) { modules_.push_back(m); }

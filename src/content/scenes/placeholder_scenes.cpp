@@ -1,0 +1,31 @@
+// The menus, the garage and the driving scene as they stand before their own screens
+// are built: a titled panel each, so that the scene flow can be driven end to end.
+#include "content/scenes/scene_builders.h"
+#include "content/ui/palette.h"
+#include "content/ui/ui_kit.h"
+
+namespace kb::content {
+
+namespace {
+void TitledPanel(SceneBuilder& b, const std::string& canvasName, const std::string& panelName,
+                 const std::string& title) {
+  Engine& e = b.engine();
+  b.Step("canvas", [&e, canvasName, panelName, title] {
+    auto& canvas = MakeCanvas(e, canvasName);
+    auto& panel = MakePanel(e, panelName, canvas.transform(), palette::kPanel);
+    MakeText(e, "Title", panel.transform(), title, 96, {0.5f, 1.0f}, {0, -140}, {1400, 140},
+             palette::kText);
+  });
+}
+}  // namespace
+
+void BuildMainMenu(SceneBuilder& b) { TitledPanel(b, "MainMenuCanvas", "MainMenu", "Kerbside"); }
+void BuildVehicleSelection(SceneBuilder& b) {
+  TitledPanel(b, "GarageCanvas", "Garage", "Garage");
+}
+void BuildLevelSelection(SceneBuilder& b) {
+  TitledPanel(b, "LevelSelectionCanvas", "LevelSelection", "Career");
+}
+void BuildGameplay(SceneBuilder& b) { TitledPanel(b, "GameplayCanvas", "Hud", "Drive"); }
+
+}  // namespace kb::content

@@ -1,0 +1,23 @@
+#include "content/scenes/scene_builders.h"
+#include "content/ui/loading_screen.h"
+#include "content/ui/palette.h"
+#include "content/ui/ui_kit.h"
+#include "game/menus/SplashController.h"
+
+namespace kb::content {
+
+void BuildSplash(SceneBuilder& b) {
+  Engine& e = b.engine();
+  b.Step("loading screen", [&e] { BuildLoadingCanvas(e); });
+  b.Step("splash screen", [&e] {
+    auto& canvas = MakeCanvas(e, "SplashCanvas");
+    auto& panel = MakePanel(e, "SplashScreen", canvas.transform(), palette::kNight);
+    MakeText(e, "Title", panel.transform(), "KERBSIDE", 140, {0.5f, 0.5f}, {0, 60}, {1400, 180},
+             palette::kAccent);
+    MakeText(e, "Tagline", panel.transform(), "park it, chase it, drive it", 44, {0.5f, 0.5f},
+             {0, -70}, {1400, 70}, palette::kMuted);
+  });
+  b.Step("controller", [&e] { e.CreateObject("SplashController").AddComponent<game::SplashController>(); });
+}
+
+}  // namespace kb::content

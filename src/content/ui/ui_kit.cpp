@@ -1,0 +1,52 @@
+#include "content/ui/ui_kit.h"
+
+namespace kb::content {
+
+GameObject& MakeCanvas(Engine& e, const std::string& name, int sortingOrder) {
+  auto& go = e.CreateObject(name);
+  go.setLayer(5);
+  go.AddComponent<Canvas>().sortingOrder = sortingOrder;
+  return go;
+}
+
+GameObject& MakeStretched(Engine& e, const std::string& name, Transform& parent) {
+  auto& go = e.CreateObject(name, &parent);
+  go.setLayer(5);
+  go.AddComponent<RectTransform>().StretchToParent();
+  return go;
+}
+
+GameObject& MakeAnchored(Engine& e, const std::string& name, Transform& parent, Vector2 anchor,
+                         Vector2 position, Vector2 size) {
+  auto& go = e.CreateObject(name, &parent);
+  go.setLayer(5);
+  go.AddComponent<RectTransform>().SetAnchored(anchor, position, size);
+  return go;
+}
+
+GameObject& MakePanel(Engine& e, const std::string& name, Transform& parent, const Color& color) {
+  auto& go = MakeStretched(e, name, parent);
+  go.AddComponent<Image>().color = color;
+  return go;
+}
+
+Text& MakeText(Engine& e, const std::string& name, Transform& parent, const std::string& text,
+               int fontSize, Vector2 anchor, Vector2 position, Vector2 size, const Color& color,
+               TextAnchor align) {
+  auto& t = MakeAnchored(e, name, parent, anchor, position, size).AddComponent<Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.color = color;
+  t.alignment = align;
+  t.raycastTarget = false;
+  return t;
+}
+
+Image& MakeImage(Engine& e, const std::string& name, Transform& parent, const Color& color,
+                 Vector2 anchor, Vector2 position, Vector2 size) {
+  auto& img = MakeAnchored(e, name, parent, anchor, position, size).AddComponent<Image>();
+  img.color = color;
+  return img;
+}
+
+}  // namespace kb::content

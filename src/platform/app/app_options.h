@@ -1,0 +1,49 @@
+#pragma once
+// The game's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kb {
+
+struct ScreenshotRequest {
+  double time = 0;  ///< game seconds
+  std::string file;
+};
+
+struct AppOptions {
+  /// "headless" (no window, no GL), "offscreen" or "window".
+  std::string backend = "headless";
+  /// The scene to start in.
+  std::string scene = "Splash";
+  /// Stop after this much run time (unscaled seconds) or this many frames; none: run on.
+  std::optional<double> seconds;
+  std::optional<long long> frames;
+  /// Stored settings file; empty: the user's data folder.
+  std::string prefsPath;
+  /// Settings file; empty: the user's config folder.
+  std::string settingsPath;
+  std::string inputPath;
+  std::string recordPath;
+  std::string replayPath;
+  std::optional<unsigned long long> seed;
+  std::string reportPath;
+  /// Seconds each headless frame advances.
+  double frameTime = 1.0 / 60.0;
+  std::vector<ScreenshotRequest> screenshots;
+  /// The short unattended run ./run.sh starts where there is no display.
+  bool demo = false;
+  bool quiet = false;
+};
+
+struct ParseOutcome {
+  bool run = true;  ///< false: exit at once with `exitCode`
+  int exitCode = 0;
+};
+
+/// Parses argv into `options`. --help prints the usage (exit 0); a bad option prints one
+/// error line and the usage line (exit 2).
+ParseOutcome ParseOptions(int argc, char** argv, AppOptions& options);
+
+}  // namespace kb

@@ -1,0 +1,55 @@
+#pragma once
+// One run of the game: opens the services (stored settings, settings file, input, UI,
+// audio), registers the scenes through the content layer's callback, runs the frame
+// loop of the chosen backend and writes the run report at exit.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/app/app_options.h"
+#include "platform/config/game_settings.h"
+#include "platform/scene/engine.h"
+
+namespace kb {
+
+class Prefs;
+class UiSystem;
+class AudioSystem;
+
+class Application {
+ public:
+  explicit Application(AppOptions options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  Engine& engine() { return engine_; }
+  const AppOptions& options() const { return options_; }
+
+  /// Opens the services and loads the first scene. Returns false (after one error line)
+  /// when the run cannot start: a bad input file or an unknown start scene.
+  bool Start(const std::function<void(Engine&)>& registerScenes);
+  /// Runs frames until a stop condition (--seconds, --frames, quit); returns the exit code.
+  int Run();
+
+  /// Frames run so far.
+  long long frames() const { return frames_; }
+
+ private:
+  bool ShouldStop() const;
+  void Finish();
+  void WriteReport() const;
+
+  AppOptions options_;
+  Engine engine_;
+  GameSettings settings_;
+  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<Module> prefsWriter_;
+  long long frames_ = 0;
+  bool finished_ = false;
+};
+
+}  // namespace kb

@@ -1,0 +1,45 @@
+#include "platform/app/run_report.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/math/math.h"
+#include "platform/runtime/log.h"
+
+namespace kb {
+
+namespace {
+// Floats as the shortest decimal that reads back as the same float (0.1f -> 0.1).
+double Shortest(float v) { return std::stod(FloatToString(v)); }
+}  // namespace
+
+std::string ReportJson(const RunReport& r) {
+  nlohmann::ordered_json j;
+  j["scene"] = r.scene;
+  j["frames"] = r.frames;
+  j["game_time"] = Shortest(static_cast<float>(r.gameTime));
+  j["time_scale"] = Shortest(r.timeScale);
+  nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
+  for (auto& [k, v] : r.prefs) {
+    if (std::holds_alternative<int>(v))
+      prefs[k] = std::get<int>(v);
+    else
+      prefs[k] = Shortest(std::get<float>(v));
+  }
+  j["prefs"] = prefs;
+  j["panels"] = r.panels;
+  j["errors"] = r.errors;
+  return j.dump(2) + "\n";
+}
+
+bool WriteReportFile(const std::string& path, const RunReport& r) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out << ReportJson(r);
+  if (!out) {
+    log::Error("--report: cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kb
