@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/runtime/log.h"
@@ -23,6 +24,12 @@ constexpr const char* kNoOutputName = "No Output";
 }  // namespace
 
 std::unique_ptr<AlDevice> AlDevice::OpenOutput(std::string* why) {
+  // OpenAL Soft told to use only its silent driver: there is nothing to hear, and that
+  // driver would keep time by the wall clock rather than by the game's frames.
+  if (const char* drivers = std::getenv("ALSOFT_DRIVERS"); drivers && std::string(drivers) == "null") {
+    *why = "OpenAL is set to its silent driver (ALSOFT_DRIVERS=null)";
+    return nullptr;
+  }
   ALCdevice* d = alcOpenDevice(nullptr);
   if (!d) {
     *why = "no sound device could be opened";
