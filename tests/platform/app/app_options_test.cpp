@@ -1,0 +1,84 @@
+// The command line: good options are read, bad ones end the run with status 2.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/app_options.h"
+#include "platform/app/run_report.h"
+
+namespace kb {
+namespace {
+
+ParseOutcome Parse(std::vector<std::string> args, AppOptions& o) {
+  args.insert(args.begin(), "kerbside");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return ParseOptions(static_cast<int>(argv.size()), argv.data(), o);
+}
+
+TEST(AppOptions, ReadsTheRunsSettings) {
+  AppOptions o;
+  auto r = Parse({"--backend", "headless", "--scene", "Gameplay", "--frames", "30", "--seed", "7",
+                  "--prefs", "/tmp/p.sqlite3", "--report", "r.json", "--screenshot", "2.5:a.png",
+                  "--screenshot", "4:b.png"},
+                 o);
+  ASSERT_TRUE(r.run);
+  EXPECT_EQ(o.scene, "Gameplay");
+  EXPECT_EQ(o.frames.value_or(0), 30);
+  EXPECT_FALSE(o.seconds.has_value());
+  EXPECT_EQ(o.seed.value_or(0), 7u);
+  EXPECT_EQ(o.prefsPath, "/tmp/p.sqlite3");
+  ASSERT_EQ(o.screenshots.size(), 2u);
+  EXPECT_DOUBLE_EQ(o.screenshots[0].time, 2.5);
+  EXPECT_EQ(o.screenshots[1].file, "b.png");
+}
+
+TEST(AppOptions, BadOptionsExitWithStatusTwo) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--backend", "vulkan"},
+      {"--frames", "ten"},
+      {"--seconds", "-1"},
+      {"--seconds", "1", "--frames", "2"},
+      {"--input", "/no/such/script.txt"},
+      {"--screenshot", "soon.png"},
+      {"--screenshot", "-1:x.png"},
+      {"--frame-time", "0"},
+      {"--no-such-option"},
+  };
+  for (auto& args : bad) {
+    AppOptions o;
+    auto r = Parse(args, o);
+    EXPECT_FALSE(r.run) << args[0];
+    EXPECT_EQ(r.exitCode, 2) << args[0];
+  }
+}
+
+TEST(AppOptions, HelpExitsWithZero) {
+  AppOptions o;
+  auto r = Parse({"--help"}, o);
+  EXPECT_FALSE(r.run);
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(RunReport, HasEveryFieldWithShortestFloats) {
+  RunReport r;
+  r.scene = "MainMenu";
+  r.frames = 240;
+  r.gameTime = 4.000000208616257;
+  r.timeScale = 0.2f;
+  r.prefs = {{"TotalCoins", 500}, {"RedColor", 0.1f}};
+  r.panels = {"LoadingCanvas/LoadingScreen"};
+  r.errors = 1;
+  auto j = nlohmann::json::parse(ReportJson(r));
+  EXPECT_EQ(j["scene"], "MainMenu");
+  EXPECT_EQ(j["frames"], 240);
+  EXPECT_EQ(j["game_time"].dump(), "4.0");
+  EXPECT_EQ(j["time_scale"].dump(), "0.2");
+  EXPECT_EQ(j["prefs"]["TotalCoins"], 500);
+  EXPECT_EQ(j["prefs"]["RedColor"].dump(), "0.1");
+  EXPECT_EQ(j["panels"][0], "LoadingCanvas/LoadingScreen");
+  EXPECT_EQ(j["errors"], 1);
+}
+
+}  // namespace
+}  // namespace kb
