@@ -2,21 +2,76 @@
 
 #include <algorithm>
 
+#include "platform/runtime/log.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/font.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/pointer_event.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/ui_atlas.h"
+#include "platform/ui/ui_painter.h"
 
 namespace kb {
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
+namespace {
 
-UiSystem::~UiSystem() = default;
+ScreenRect Intersect(const ScreenRect& a, const UiRect& b) {
+  if (a.width <= 0) return {b.x, b.y, std::max(b.width, 0.001f), std::max(b.height, 0.001f)};
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  // An empty intersection keeps a tiny positive size so that it still clips everything.
+  return {x0, y0, std::max(x1 - x0, 0.001f), std::max(y1 - y0, 0.001f)};
+}
+
+UiRect Bounds(const RectTransform::Layout& l) {
+  const UiRect& r = l.rect;
+  Vector2 p[4] = {l.toScreen.Apply(r.min()), l.toScreen.Apply({r.x + r.width, r.y}),
+                  l.toScreen.Apply(r.max()), l.toScreen.Apply({r.x, r.y + r.height})};
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (auto& q : p) {
+    x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+    y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Inside(const RectTransform::Layout& l, Vector2 pixel) {
+  Vector2 p = l.toScreen.inverse().Apply(pixel);
+  UiRect r = l.rect;
+  if (r.width < 0) r.x += r.width, r.width = -r.width;
+  if (r.height < 0) r.y += r.height, r.height = -r.height;
+  return r.Contains(p);
+}
+
+bool InClip(const ScreenRect& c, Vector2 p) {
+  return c.width <= 0 ||
+         (p.x >= c.x && p.y >= c.y && p.x <= c.x + c.width && p.y <= c.y + c.height);
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine)
+    : engine_(engine),
+      atlas_(std::make_unique<UiAtlas>()),
+      regular_(std::make_unique<Font>(Font::DefaultPath(false))),
+      painter_(std::make_unique<UiPainter>(*atlas_, [this](bool bold) -> Font& { return font(bold); })) {}
+
+UiSystem::~UiSystem() {
+  if (Gui::current_ == this) Gui::current_ = nullptr;
+}
+
+Font& UiSystem::font(bool bold) {
+  if (!bold) return *regular_;
+  if (!bold_) bold_ = std::make_unique<Font>(Font::DefaultPath(true));
+  return *bold_;
+}
 
 void UiSystem::SetScreenSize(int width, int height) {
   screen_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
-  ApplyScreenSize();
-}
-
-void UiSystem::ApplyScreenSize() {
   for (auto& c : canvases_)
     if (c) c->setScreenSize(screen_);
 }
@@ -63,7 +118,179 @@ std::vector<std::string> UiSystem::ActivePanels() {
   return out;
 }
 
-void UiSystem::Render() { batch_.Clear(); }
+EventSystem* UiSystem::eventSystem() const {
+  for (EventSystem* es : engine_.FindObjectsOfType<EventSystem>())
+    if (es->isActiveAndEnabled()) return es;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Layout and hit tests
+
+void UiSystem::Visit(GameObject& obj, const RectTransform::Layout& parent, ScreenRect clip) {
+  RectTransform::Layout layout = parent;
+  bool masks = false;
+  size_t firstGraphic = nodes_.size();
+  for (auto& c : obj.components()) {
+    Component* comp = c.get();
+    if (comp->destroyed()) continue;
+    if (auto* rt = dynamic_cast<RectTransform*>(comp)) {
+      layout = rt->ComputeLayoutIn(parent);
+      // Graphics found earlier on this object take the rectangle too.
+      for (size_t i = firstGraphic; i < nodes_.size(); ++i) nodes_[i].layout = layout;
+    } else if (auto* g = dynamic_cast<Graphic*>(comp)) {
+      nodes_.push_back({g, layout, clip});
+    } else if (dynamic_cast<RectMask*>(comp) && comp->enabled()) {
+      masks = true;
+    }
+  }
+  if (masks) {
+    clip = Intersect(clip, Bounds(layout));
+    for (size_t i = firstGraphic; i < nodes_.size(); ++i) nodes_[i].clip = clip;
+  }
+  for (Transform* child : obj.transform().children()) {
+    GameObject& go = child->gameObject();
+    if (go.activeInHierarchy()) Visit(go, layout, clip);
+  }
+}
+
+void UiSystem::RefreshLayout() {
+  nodes_.clear();
+  for (Canvas* c : Canvases()) {
+    RectTransform::Layout root{c->rect(), c->toScreen()};
+    GameObject& obj = c->gameObject();
+    for (auto& comp : obj.components())
+      if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && !comp->destroyed())
+        nodes_.push_back({g, root, {}});
+    for (Transform* child : obj.transform().children())
+      if (child->gameObject().activeInHierarchy()) Visit(child->gameObject(), root, {});
+  }
+}
+
+Graphic* UiSystem::RaycastAt(Vector2 pixel) {
+  for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+    Graphic* g = it->graphic;
+    if (g->destroyed() || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+    if (!InClip(it->clip, pixel) || !Inside(it->layout, pixel)) continue;
+    return g;
+  }
+  return nullptr;
+}
+
+Component* UiSystem::HandlerAt(Vector2 pixel) {
+  Graphic* g = RaycastAt(pixel);
+  if (!g) return nullptr;
+  for (GameObject* o = &g->gameObject(); o; o = o->parentObject()) {
+    for (auto& c : o->components())
+      if (!c->destroyed() && c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get()))
+        return c.get();
+    if (o->GetComponent<Canvas>() && Canvas::RootOf(*o) == o->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+bool UiSystem::ClickPath(const std::string& path) {
+  GameObject* obj = engine_.Find(path);
+  if (!obj) {
+    log::Error("UI click '" + path + "': no active object at this path");
+    return false;
+  }
+  EventSystem* es = eventSystem();
+  if (!es) {
+    log::Error("UI click '" + path + "': the scene has no event system");
+    return false;
+  }
+  RectTransform* rt = obj->GetComponent<RectTransform>();
+  if (!rt) {
+    log::Error("UI click '" + path + "': the object is not a UI element");
+    return false;
+  }
+  RefreshLayout();
+  RectTransform::Layout l = rt->ComputeLayout();
+  Vector2 at = l.toScreen.Apply(l.rect.center());
+  Component* handler = HandlerAt(at);
+  bool ours = false;
+  for (GameObject* o = obj; o && handler; o = o->parentObject())
+    if (o == &handler->gameObject()) ours = true;
+  if (!ours) {
+    Graphic* top = RaycastAt(at);
+    if (top && !handler)
+      log::Error("UI click '" + path + "': nothing at its centre takes clicks");
+    else if (top)
+      log::Error("UI click '" + path + "': covered by '" + UiPathOf(handler->gameObject()) + "'");
+    else
+      log::Error("UI click '" + path + "': nothing at its centre takes clicks");
+    return false;
+  }
+  if (!dynamic_cast<PointerHandler*>(handler)->acceptsPointer()) {
+    log::Error("UI click '" + path + "': it is not interactable");
+    return false;
+  }
+  es->Tap(at);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing
+
+void UiSystem::AddGuiBox(const UiRect& px, const std::string& text) {
+  guiBoxes_.push_back({px, text});
+  UiPainter& p = *painter_;
+  // Screen rows from the top become batch rows from the bottom.
+  UiRect r{px.x, screen_.y - px.y - px.height, px.width, px.height};
+  Affine2 id;
+  p.FlatRect(id, r, Color(0.1f, 0.1f, 0.12f, 0.75f));
+  if (text.empty()) return;
+  Font& f = font();
+  constexpr int kPx = 14;
+  constexpr float kPad = 4;
+  TextLayout tl = TextLayout::Build(f, DecodeUtf8(text), kPx, std::max(px.width - 2 * kPad, 1.0f));
+  float top = r.y + r.height - kPad;
+  for (size_t li = 0; li < tl.lines().size(); ++li) {
+    const auto& line = tl.lines()[li];
+    float x0 = std::round(r.x + (r.width - line.width) * 0.5f);
+    float base = std::round(top - tl.ascent() - li * tl.lineStep());
+    for (size_t i = line.begin; i < line.end; ++i) {
+      const Font::Glyph& g = f.GetGlyph(tl.chars()[i], kPx, *atlas_);
+      if (!g.region.valid()) continue;
+      float x = x0 + std::round(tl.penX()[i]) + g.left, y = base + g.top;
+      float w = static_cast<float>(g.region.width), h = static_cast<float>(g.region.height);
+      Vector2 pos[4] = {{x, y - h}, {x + w, y - h}, {x + w, y}, {x, y}};
+      Vector2 uv[4] = {g.region.uvMin,
+                       {g.region.uvMax.x, g.region.uvMin.y},
+                       g.region.uvMax,
+                       {g.region.uvMin.x, g.region.uvMax.y}};
+      p.Quad(g.region.texture, pos, uv, Color::white());
+    }
+  }
+}
+
+void UiSystem::RunGuiPass() {
+  guiBoxes_.clear();
+  Gui::current_ = this;
+  for (Behaviour* b : engine_.FindObjectsOfType<Behaviour>()) {
+    if (!b->isActiveAndEnabled() || !b->awoken()) continue;
+    engine_.Guard(b, "OnGUI", [b] { b->OnGUI(); });
+  }
+  Gui::current_ = nullptr;
+}
+
+void UiSystem::Render() {
+  RefreshLayout();
+  UiPainter& p = *painter_;
+  p.Begin(screen_);
+  for (Node& n : nodes_) {
+    if (n.graphic->destroyed() || !n.graphic->enabled()) continue;
+    p.SetClip(n.clip);
+    n.graphic->Paint(p, n.layout);
+  }
+  p.EndLayer();
+  p.SetClip({});
+  RunGuiPass();
+  p.EndLayer();
+  p.Emit(batch_);
+  atlas_->Apply();
+}
 
 std::string UiPathOf(const GameObject& obj) {
   std::string path = obj.name();

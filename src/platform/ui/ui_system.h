@@ -1,8 +1,9 @@
 #pragma once
-// The UI service: lays out every canvas against the screen, routes pointer presses to
-// widgets and draws the UI after the 3D scene. The app creates one, sets
-// engine.services().ui to it and adds it as a module.
+// The UI service: lays out every canvas against the screen, finds what lies under a
+// pointer, draws the UI after the 3D scene and runs the immediate-mode pass. The app
+// creates one, sets engine.services().ui to it and adds it as a module.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,20 @@
 #include "platform/render/screen_batch.h"
 #include "platform/scene/module.h"
 #include "platform/scene/ref.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 
 namespace kb {
 
 class Engine;
 class Canvas;
+class Component;
+class EventSystem;
+class Font;
+class GameObject;
+class Graphic;
+class UiAtlas;
+class UiPainter;
 
 class UiSystem : public Module {
  public:
@@ -35,24 +45,64 @@ class UiSystem : public Module {
   /// the hierarchy, in draw order: the panels on screen.
   std::vector<std::string> ActivePanels();
 
+  /// The scene's event system (the first enabled one), or nullptr.
+  EventSystem* eventSystem() const;
+
+  /// Lays every canvas out again (done before routing pointers and before drawing).
+  void RefreshLayout();
+  /// The top-most graphic under a window pixel that takes raycasts, or nullptr.
+  Graphic* RaycastAt(Vector2 pixel);
+  /// The widget that a press at the pixel goes to: the first component that handles
+  /// pointers on the hit object or its ancestors. nullptr when nothing is hit or nothing
+  /// on the way handles it.
+  Component* HandlerAt(Vector2 pixel);
+
+  /// Clicks the object at `path` ("Canvas/Menu/Play") through the event system, at the
+  /// centre of its rectangle. False, with one error line, when there is no such active
+  /// object, it is covered or not clickable, or the scene has no event system.
+  bool ClickPath(const std::string& path);
+
   /// Draws the UI: the retained widgets, then the immediate-mode boxes.
   void Render() override;
   void SceneSwitched() override;
   /// What the last Render produced (tests read it when no renderer is attached).
   const ScreenBatch& lastBatch() const { return batch_; }
 
+  /// A box the last immediate-mode pass drew (pixels from the top-left, y down).
+  struct GuiBox {
+    UiRect rect;
+    std::string text;
+  };
+  const std::vector<GuiBox>& lastGuiBoxes() const { return guiBoxes_; }
+
+  UiAtlas& atlas() { return *atlas_; }
+  Font& font(bool bold = false);
+
   // Called by canvases as they are enabled and disabled.
   void RegisterCanvas(Canvas& c);
   void UnregisterCanvas(Canvas& c);
+  // Called by Gui::Box during the immediate-mode pass.
+  void AddGuiBox(const UiRect& pixels, const std::string& text);
 
  private:
+  struct Node {
+    Graphic* graphic;
+    RectTransform::Layout layout;
+    ScreenRect clip;
+  };
   void Rescan();
-  void ApplyScreenSize();
+  void Visit(GameObject& obj, const RectTransform::Layout& parent, ScreenRect clip);
+  void RunGuiPass();
 
   Engine& engine_;
   Vector2 screen_{1920, 1080};
   std::vector<Ref<Canvas>> canvases_;  // registration order
   bool needsScan_ = true;
+  std::vector<Node> nodes_;  // draw order
+  std::unique_ptr<UiAtlas> atlas_;
+  std::unique_ptr<Font> regular_, bold_;
+  std::unique_ptr<UiPainter> painter_;
+  std::vector<GuiBox> guiBoxes_;
   ScreenBatch batch_;
 };
 
