@@ -55,7 +55,10 @@ std::unique_ptr<ReplaySource> ReplaySource::Parse(const std::string& text,
     if (!InputEvent::FromLine(line, e, what)) return fail(what);
     replay->frames_.back().events.push_back(std::move(e));
   }
-  if (n == 0) return fail("the recording is empty");
+  if (n == 0) {
+    n = 1;
+    return fail("the recording is empty");
+  }
   return replay;
 }
 
