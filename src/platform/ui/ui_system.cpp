@@ -208,18 +208,24 @@ bool UiSystem::ClickPath(const std::string& path) {
   RefreshLayout();
   RectTransform::Layout l = rt->ComputeLayout();
   Vector2 at = l.toScreen.Apply(l.rect.center());
+  Graphic* top = RaycastAt(at);
+  auto within = [obj](const GameObject* o) {
+    for (; o; o = o->parentObject())
+      if (o == obj) return true;
+    return false;
+  };
+  if (!top) {
+    log::Error("UI click '" + path + "': nothing at its centre takes clicks");
+    return false;
+  }
+  if (!within(&top->gameObject())) {
+    log::Error("UI click '" + path + "': covered by '" + UiPathOf(top->gameObject()) + "'");
+    return false;
+  }
   Component* handler = HandlerAt(at);
-  bool ours = false;
-  for (GameObject* o = obj; o && handler; o = o->parentObject())
-    if (o == &handler->gameObject()) ours = true;
-  if (!ours) {
-    Graphic* top = RaycastAt(at);
-    if (top && !handler)
-      log::Error("UI click '" + path + "': nothing at its centre takes clicks");
-    else if (top)
-      log::Error("UI click '" + path + "': covered by '" + UiPathOf(handler->gameObject()) + "'");
-    else
-      log::Error("UI click '" + path + "': nothing at its centre takes clicks");
+  // The handler is the object itself or one of its ancestors (a label's button).
+  if (!handler || !obj->transform().IsChildOf(handler->gameObject().transform())) {
+    log::Error("UI click '" + path + "': it does not take clicks");
     return false;
   }
   if (!dynamic_cast<PointerHandler*>(handler)->acceptsPointer()) {
