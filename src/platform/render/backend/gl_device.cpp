@@ -1,0 +1,904 @@
+#include "platform/render/backend/gl_device.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/backend/gl_shaders.h"
+#include "platform/render/batch_builder.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/texture_2d.h"
+#include "platform/runtime/log.h"
+
+namespace kb {
+namespace {
+
+// GPU copies not used for this many frames are freed.
+constexpr int64_t kEvictAfterFrames = 120;
+
+struct Program {
+  GLuint id = 0;
+  GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uTexST = -1;
+  GLint uMainTex = -1, uEmissionMap = -1, uColor = -1, uEmission = -1, uUseEmissionMap = -1;
+  GLint uLit = -1, uGloss = -1, uToSun = -1, uSunColor = -1, uAmbient = -1, uFogColor = -1;
+  GLint uFog = -1, uEye = -1, uShadowMatrix = -1, uShadowMap = -1, uShadowTexel = -1;
+  GLint uReceive = -1;
+  GLint uInvViewProj = -1, uZenith = -1, uHorizon = -1, uGround = -1, uSunDisc = -1;
+  GLint uScreen = -1, uTex = -1;
+
+  void Locate() {
+    auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
+    uModel = u("uModel"), uViewProj = u("uViewProj"), uNormalMat = u("uNormalMat");
+    uTexST = u("uTexST"), uMainTex = u("uMainTex"), uEmissionMap = u("uEmissionMap");
+    uColor = u("uColor"), uEmission = u("uEmission"), uUseEmissionMap = u("uUseEmissionMap");
+    uLit = u("uLit"), uGloss = u("uGloss"), uToSun = u("uToSun"), uSunColor = u("uSunColor");
+    uAmbient = u("uAmbient"), uFogColor = u("uFogColor"), uFog = u("uFog"), uEye = u("uEye");
+    uShadowMatrix = u("uShadowMatrix"), uShadowMap = u("uShadowMap");
+    uShadowTexel = u("uShadowTexel"), uReceive = u("uReceive");
+    uInvViewProj = u("uInvViewProj"), uZenith = u("uZenith"), uHorizon = u("uHorizon");
+    uGround = u("uGround"), uSunDisc = u("uSunDisc"), uScreen = u("uScreen"), uTex = u("uTex");
+  }
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  uint64_t version = 0;
+  int64_t lastUsed = 0;
+  size_t vboBytes = 0, iboBytes = 0;
+  std::vector<uint32_t> subFirst, subCount;  // per sub-mesh, in indices
+};
+
+struct GpuTexture {
+  GLuint tex = 0;
+  GLuint fbo = 0, depth = 0;  // render targets
+  uint64_t version = 0;
+  int64_t lastUsed = 0;
+  int w = 0, h = 0;
+};
+
+struct MaterialState {
+  uint64_t version = 0;
+  int64_t lastUsed = 0;
+  Color color;
+  Color emission;
+  const Texture* mainTex = nullptr;
+  const Texture* emissionMap = nullptr;
+  float st[4] = {1, 1, 0, 0};
+  float gloss = 0;
+  bool lit = true;
+};
+
+void SetVec3(GLint loc, const Color& c) {
+  if (loc >= 0) glUniform3f(loc, c.r, c.g, c.b);
+}
+void SetVec3(GLint loc, const Vector3& v) {
+  if (loc >= 0) glUniform3f(loc, v.x, v.y, v.z);
+}
+void SetMat4(GLint loc, const Matrix4x4& m) {
+  if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, m.data());
+}
+void SetNormalMat(GLint loc, const Matrix4x4& model) {
+  if (loc < 0) return;
+  Matrix4x4 n = model.inverse().transpose();
+  float m3[9] = {n.m[0][0], n.m[0][1], n.m[0][2], n.m[1][0], n.m[1][1],
+                 n.m[1][2], n.m[2][0], n.m[2][1], n.m[2][2]};
+  glUniformMatrix3fv(loc, 1, GL_FALSE, m3);
+}
+
+void VertexLayout() {
+  const GLsizei stride = sizeof(GpuVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GpuVertex, px));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GpuVertex, nx));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GpuVertex, u));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(GpuVertex, r));
+}
+
+/// Fills a buffer, growing it only when needed.
+void Upload(GLenum target, GLuint buf, size_t& capacity, const void* data, size_t bytes,
+            GLenum usage) {
+  glBindBuffer(target, buf);
+  if (bytes > capacity || usage == GL_STREAM_DRAW) {
+    size_t cap = std::max(bytes, capacity);
+    if (usage == GL_STREAM_DRAW && bytes > capacity) cap = bytes + bytes / 2;
+    glBufferData(target, static_cast<GLsizeiptr>(cap), nullptr, usage);
+    capacity = cap;
+  }
+  if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+std::string ShaderLog(GLuint s, bool program) {
+  GLint len = 0;
+  if (program)
+    glGetProgramiv(s, GL_INFO_LOG_LENGTH, &len);
+  else
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+  std::string text(static_cast<size_t>(std::max(len, 1)), '\0');
+  if (program)
+    glGetProgramInfoLog(s, len, nullptr, text.data());
+  else
+    glGetShaderInfoLog(s, len, nullptr, text.data());
+  while (!text.empty() && (text.back() == '\0' || text.back() == '\n')) text.pop_back();
+  return text;
+}
+
+GLuint Compile(GLenum kind, const std::string& src, const char* name) {
+  GLuint s = glCreateShader(kind);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    log::Error(std::string("renderer: shader '") + name + "' does not compile: " +
+               ShaderLog(s, false));
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+bool Build(Program& prog, bool es, const std::string& defines, const char* vs, const char* fs,
+           const char* name) {
+  std::string prefix = glsl::Prefix(es, defines);
+  GLuint v = Compile(GL_VERTEX_SHADER, prefix + vs, name);
+  GLuint f = v ? Compile(GL_FRAGMENT_SHADER, prefix + fs, name) : 0;
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    return false;
+  }
+  prog.id = glCreateProgram();
+  glAttachShader(prog.id, v);
+  glAttachShader(prog.id, f);
+  glLinkProgram(prog.id);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(prog.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    log::Error(std::string("renderer: shader '") + name + "' does not link: " +
+               ShaderLog(prog.id, true));
+    glDeleteProgram(prog.id);
+    prog.id = 0;
+    return false;
+  }
+  prog.Locate();
+  glUseProgram(prog.id);
+  // Fixed texture units: 0 main, 1 emission, 2 shadow map.
+  if (prog.uMainTex >= 0) glUniform1i(prog.uMainTex, 0);
+  if (prog.uTex >= 0) glUniform1i(prog.uTex, 0);
+  if (prog.uEmissionMap >= 0) glUniform1i(prog.uEmissionMap, 1);
+  if (prog.uShadowMap >= 0) glUniform1i(prog.uShadowMap, 2);
+  return true;
+}
+
+}  // namespace
+
+struct GlDevice::Impl {
+  bool es = false;
+  bool multiDraw = false;
+  int64_t frame = 0;
+
+  Program lit, litShadowed, depth, sky, screen;
+  GLuint white = 0;
+  GLuint skyVao = 0;
+
+  // Dynamic batches of the current pass, and the UI.
+  GLuint dynVao = 0, dynVbo = 0, dynIbo = 0;
+  size_t dynVboCap = 0, dynIboCap = 0;
+  std::vector<GpuVertex> dynVerts;
+  std::vector<uint32_t> dynIdx;
+  std::vector<uint32_t> dynFirst;  // first index of each dynamic item in dynIdx
+  GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+  size_t uiVboCap = 0, uiIboCap = 0;
+
+  // The scaled / multisampled 3D frame, and its resolve target.
+  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  GLuint resolveFbo = 0, resolveColor = 0;
+  int sceneW = 0, sceneH = 0, sceneMsaa = -1;
+
+  GLuint shadowFbo = 0, shadowTex = 0;
+  int shadowSize = 0;
+
+  std::unordered_map<const void*, GpuMesh> meshes;  // by Mesh* or StaticBatch*
+  std::unordered_map<TextureId, GpuTexture> textures;
+  std::unordered_map<const Material*, MaterialState> materials;
+  std::vector<const GLvoid*> multiOffsets;
+  std::vector<GLsizei> multiCounts;
+
+  bool Init();
+  void Release();
+  GpuMesh& MeshFor(const Mesh& m);
+  GpuMesh& BatchFor(const StaticBatch& b);
+  GLuint TextureFor(const Texture* t);
+  GpuTexture* TargetFor(const RenderTexture& rt);
+  const MaterialState& StateFor(const Material& m);
+  void EnsureSceneTarget(int w, int h, int msaa);
+  void EnsureShadowMap(int size);
+  void UploadDynamic(const RenderPass& pass);
+  void DrawItems(const RenderPass& pass, const std::vector<DrawItem>& items, const Program& p,
+                 const FramePlan& plan, bool depthOnly);
+  void DrawGeometry(const RenderPass& pass, const DrawItem& d, const Program& p, size_t dynIndex);
+  void SetFrameUniforms(const Program& p, const RenderPass& pass, const FramePlan& plan);
+  void DrawSky(const RenderPass& pass, const FramePlan& plan);
+};
+
+bool GlDevice::Impl::Init() {
+  bool ok = Build(lit, es, "", glsl::kSceneVertex, glsl::kSceneFragment, "Standard") &&
+            Build(litShadowed, es, "#define SHADOWS 1\n", glsl::kSceneVertex,
+                  glsl::kSceneFragment, "Standard (shadows)") &&
+            Build(depth, es, "", glsl::kDepthVertex, glsl::kDepthFragment, "shadow depth") &&
+            Build(sky, es, "", glsl::kSkyVertex, glsl::kSkyFragment, "sky") &&
+            Build(screen, es, "", glsl::kScreenVertex, glsl::kScreenFragment, "screen");
+  if (!ok) return false;
+
+  multiDraw = !es;
+
+  const uint8_t px[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white);
+  glBindTexture(GL_TEXTURE_2D, white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenVertexArrays(1, &skyVao);
+
+  glGenVertexArrays(1, &dynVao);
+  glGenBuffers(1, &dynVbo);
+  glGenBuffers(1, &dynIbo);
+  glBindVertexArray(dynVao);
+  glBindBuffer(GL_ARRAY_BUFFER, dynVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynIbo);
+  VertexLayout();
+
+  glGenVertexArrays(1, &uiVao);
+  glGenBuffers(1, &uiVbo);
+  glGenBuffers(1, &uiIbo);
+  glBindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+  const GLsizei stride = sizeof(ScreenVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ScreenVertex, x));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ScreenVertex, u));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ScreenVertex, color));
+  glBindVertexArray(0);
+
+  GLenum err = glGetError();
+  if (err != GL_NO_ERROR) {
+    log::Error("renderer: GL error " + std::to_string(err) + " while setting up");
+    return false;
+  }
+  return true;
+}
+
+void GlDevice::Impl::Release() {
+  for (auto& [k, m] : meshes) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  meshes.clear();
+  for (auto& [k, t] : textures) {
+    glDeleteTextures(1, &t.tex);
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  }
+  textures.clear();
+  for (Program* p : {&lit, &litShadowed, &depth, &sky, &screen})
+    if (p->id) glDeleteProgram(p->id);
+  glDeleteTextures(1, &white);
+  glDeleteVertexArrays(1, &skyVao);
+  glDeleteVertexArrays(1, &dynVao);
+  glDeleteBuffers(1, &dynVbo);
+  glDeleteBuffers(1, &dynIbo);
+  glDeleteVertexArrays(1, &uiVao);
+  glDeleteBuffers(1, &uiVbo);
+  glDeleteBuffers(1, &uiIbo);
+  if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+  if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+  if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+  if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+  if (resolveColor) glDeleteRenderbuffers(1, &resolveColor);
+  if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+  if (shadowTex) glDeleteTextures(1, &shadowTex);
+}
+
+GpuMesh& GlDevice::Impl::MeshFor(const Mesh& m) {
+  GpuMesh& g = meshes[&m];
+  g.lastUsed = frame;
+  if (g.vao && g.version == m.version()) return g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    VertexLayout();
+  } else {
+    glBindVertexArray(g.vao);
+  }
+  std::vector<GpuVertex> verts;
+  std::vector<uint32_t> idx;
+  g.subFirst.clear();
+  g.subCount.clear();
+  for (int s = 0; s < m.subMeshCount(); ++s) {
+    const auto& tris = m.GetTriangles(s);
+    g.subFirst.push_back(static_cast<uint32_t>(idx.size()));
+    g.subCount.push_back(static_cast<uint32_t>(tris.size()));
+    idx.insert(idx.end(), tris.begin(), tris.end());
+  }
+  {
+    // Vertices once, in local space.
+    const auto& pos = m.vertices();
+    const auto& nrm = m.normals();
+    const auto& uv = m.uv();
+    const auto& col = m.colors();
+    auto byte = [](float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+    for (size_t i = 0; i < pos.size(); ++i) {
+      GpuVertex v;
+      v.px = pos[i].x, v.py = pos[i].y, v.pz = pos[i].z;
+      Vector3 n = i < nrm.size() ? nrm[i] : Vector3::up();
+      v.nx = n.x, v.ny = n.y, v.nz = n.z;
+      v.u = i < uv.size() ? uv[i].x : 0.0f;
+      v.v = i < uv.size() ? uv[i].y : 0.0f;
+      if (i < col.size()) {
+        v.r = byte(col[i].r), v.g = byte(col[i].g), v.b = byte(col[i].b), v.a = byte(col[i].a);
+      } else {
+        v.r = v.g = v.b = v.a = 255;
+      }
+      verts.push_back(v);
+    }
+  }
+  GLenum usage = m.isDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+  Upload(GL_ARRAY_BUFFER, g.vbo, g.vboBytes, verts.data(), verts.size() * sizeof(GpuVertex), usage);
+  Upload(GL_ELEMENT_ARRAY_BUFFER, g.ibo, g.iboBytes, idx.data(), idx.size() * sizeof(uint32_t),
+         usage);
+  g.version = m.version();
+  return g;
+}
+
+GpuMesh& GlDevice::Impl::BatchFor(const StaticBatch& b) {
+  GpuMesh& g = meshes[&b];
+  g.lastUsed = frame;
+  if (g.vao && g.version == b.version) return g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    VertexLayout();
+  } else {
+    glBindVertexArray(g.vao);
+  }
+  Upload(GL_ARRAY_BUFFER, g.vbo, g.vboBytes, b.vertices.data(),
+         b.vertices.size() * sizeof(GpuVertex), GL_STATIC_DRAW);
+  Upload(GL_ELEMENT_ARRAY_BUFFER, g.ibo, g.iboBytes, b.indices.data(),
+         b.indices.size() * sizeof(uint32_t), GL_STATIC_DRAW);
+  g.version = b.version;
+  return g;
+}
+
+GpuTexture* GlDevice::Impl::TargetFor(const RenderTexture& rt) {
+  GpuTexture& g = textures[rt.id()];
+  g.lastUsed = frame;
+  if (g.fbo && g.version == rt.version()) return &g;
+  if (!g.tex) glGenTextures(1, &g.tex);
+  if (!g.fbo) glGenFramebuffers(1, &g.fbo);
+  glBindTexture(GL_TEXTURE_2D, g.tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.width(), rt.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               nullptr);
+  GLint filter = rt.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+  GLint wrap = rt.wrapMode() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.tex, 0);
+  if (rt.depthBuffer()) {
+    if (!g.depth) glGenRenderbuffers(1, &g.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rt.width(), rt.height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log::ErrorOnce("rt:" + std::to_string(rt.id()),
+                   "renderer: render texture '" + rt.name() + "' cannot be drawn into");
+    return nullptr;
+  }
+  g.w = rt.width();
+  g.h = rt.height();
+  g.version = rt.version();
+  return &g;
+}
+
+GLuint GlDevice::Impl::TextureFor(const Texture* t) {
+  if (!t) return white;
+  if (t->isRenderTarget()) {
+    GpuTexture* g = TargetFor(static_cast<const RenderTexture&>(*t));
+    return g ? g->tex : white;
+  }
+  GpuTexture& g = textures[t->id()];
+  g.lastUsed = frame;
+  if (g.tex && g.version == t->version()) return g.tex;
+  const auto& tex = static_cast<const Texture2D&>(*t);
+  if (!g.tex) glGenTextures(1, &g.tex);
+  glBindTexture(GL_TEXTURE_2D, g.tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (g.w == tex.width() && g.h == tex.height())
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex.width(), tex.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                    tex.pixels().data());
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, tex.pixels().data());
+  const bool mips = tex.mipmaps() && tex.filterMode() != FilterMode::Point;
+  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  GLint mag = tex.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+  GLint min = !mips ? mag
+              : tex.filterMode() == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                          : GL_LINEAR_MIPMAP_NEAREST;
+  GLint wrap = tex.wrapMode() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  g.w = tex.width();
+  g.h = tex.height();
+  g.version = tex.version();
+  return g.tex;
+}
+
+const MaterialState& GlDevice::Impl::StateFor(const Material& m) {
+  MaterialState& s = materials[&m];
+  s.lastUsed = frame;
+  if (s.version == m.version()) return s;
+  s.color = m.color() * m.GetColor("_TintColor");
+  s.emission = m.GetColor("_EmissionColor");
+  auto main = m.mainTexture();
+  auto em = m.GetTexture("_EmissionMap");
+  s.mainTex = main.get();
+  s.emissionMap = em.get();
+  s.st[0] = m.mainTextureScale().x;
+  s.st[1] = m.mainTextureScale().y;
+  s.st[2] = m.mainTextureOffset().x;
+  s.st[3] = m.mainTextureOffset().y;
+  s.gloss = Mathf::Clamp01(m.IsSet("_Glossiness") ? m.GetFloat("_Glossiness") : 0.0f);
+  s.lit = m.shader() != "Unlit";
+  s.version = m.version();
+  return s;
+}
+
+void GlDevice::Impl::EnsureSceneTarget(int w, int h, int msaa) {
+  if (sceneFbo && w == sceneW && h == sceneH && msaa == sceneMsaa) return;
+  if (!sceneFbo) glGenFramebuffers(1, &sceneFbo);
+  if (!sceneColor) glGenRenderbuffers(1, &sceneColor);
+  if (!sceneDepth) glGenRenderbuffers(1, &sceneDepth);
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  int samples = std::min(msaa, static_cast<int>(maxSamples));
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    log::ErrorOnce("render:scenefbo", "renderer: the scaled frame buffer is incomplete");
+  if (samples > 0) {
+    if (!resolveFbo) glGenFramebuffers(1, &resolveFbo);
+    if (!resolveColor) glGenRenderbuffers(1, &resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+  }
+  sceneW = w;
+  sceneH = h;
+  sceneMsaa = msaa;
+}
+
+void GlDevice::Impl::EnsureShadowMap(int size) {
+  if (shadowFbo && size == shadowSize) return;
+  if (!shadowTex) glGenTextures(1, &shadowTex);
+  if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+  glBindTexture(GL_TEXTURE_2D, shadowTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    log::ErrorOnce("render:shadowfbo", "renderer: the shadow map frame buffer is incomplete");
+  shadowSize = size;
+}
+
+void GlDevice::Impl::UploadDynamic(const RenderPass& pass) {
+  dynVerts.clear();
+  dynIdx.clear();
+  dynFirst.clear();
+  for (const auto* list : {&pass.opaque, &pass.transparent})
+    for (const DrawItem& d : *list) {
+      dynFirst.push_back(static_cast<uint32_t>(dynIdx.size()));
+      if (d.kind != DrawKind::Dynamic) continue;
+      for (uint32_t i = d.memberFirst; i < d.memberFirst + d.memberCount; ++i) {
+        const DynamicMember& m = pass.members[i];
+        AppendMesh(*m.mesh, 0, *m.model, m.mirrored, dynVerts, dynIdx);
+      }
+    }
+  if (dynIdx.empty()) return;
+  glBindVertexArray(dynVao);
+  Upload(GL_ARRAY_BUFFER, dynVbo, dynVboCap, dynVerts.data(), dynVerts.size() * sizeof(GpuVertex),
+         GL_STREAM_DRAW);
+  Upload(GL_ELEMENT_ARRAY_BUFFER, dynIbo, dynIboCap, dynIdx.data(),
+         dynIdx.size() * sizeof(uint32_t), GL_STREAM_DRAW);
+}
+
+void GlDevice::Impl::SetFrameUniforms(const Program& p, const RenderPass& pass,
+                                      const FramePlan& plan) {
+  glUseProgram(p.id);
+  SetMat4(p.uViewProj, pass.viewProj);
+  SetVec3(p.uEye, pass.eye);
+  SetVec3(p.uToSun, plan.toSun);
+  SetVec3(p.uSunColor, plan.sunColor);
+  SetVec3(p.uAmbient, plan.ambient);
+  SetVec3(p.uFogColor, plan.fogColor);
+  if (p.uFog >= 0) {
+    float range = std::max(pass.fogEnd - pass.fogStart, 1e-3f);
+    glUniform3f(p.uFog, pass.fogStart, 1.0f / range, plan.fog ? 1.0f : 0.0f);
+  }
+  if (p.uShadowMatrix >= 0) SetMat4(p.uShadowMatrix, plan.shadowMatrix);
+  if (p.uShadowTexel >= 0) glUniform1f(p.uShadowTexel, 1.0f / std::max(plan.shadowSize, 1));
+}
+
+void GlDevice::Impl::DrawGeometry(const RenderPass& pass, const DrawItem& d, const Program& p,
+                                  size_t dynIndex) {
+  static const Matrix4x4 identity;
+  switch (d.kind) {
+    case DrawKind::Single: {
+      GpuMesh& g = MeshFor(*d.mesh);
+      if (d.submesh >= static_cast<int>(g.subCount.size())) return;
+      glBindVertexArray(g.vao);
+      SetMat4(p.uModel, *d.model);
+      SetNormalMat(p.uNormalMat, *d.model);
+      glFrontFace(d.mirrored ? GL_CCW : GL_CW);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.subCount[d.submesh]), GL_UNSIGNED_INT,
+                     (void*)(uintptr_t)(g.subFirst[d.submesh] * sizeof(uint32_t)));
+      glFrontFace(GL_CW);
+      break;
+    }
+    case DrawKind::Static: {
+      GpuMesh& g = BatchFor(*d.batch);
+      glBindVertexArray(g.vao);
+      SetMat4(p.uModel, identity);
+      SetNormalMat(p.uNormalMat, identity);
+      if (multiDraw && d.runCount > 1) {
+        multiOffsets.clear();
+        multiCounts.clear();
+        for (uint32_t i = d.runFirst; i < d.runFirst + d.runCount; ++i) {
+          multiOffsets.push_back((const GLvoid*)(uintptr_t)(pass.runs[i].first * sizeof(uint32_t)));
+          multiCounts.push_back(static_cast<GLsizei>(pass.runs[i].count));
+        }
+        glMultiDrawElements(GL_TRIANGLES, multiCounts.data(), GL_UNSIGNED_INT,
+                            multiOffsets.data(), static_cast<GLsizei>(d.runCount));
+      } else {
+        for (uint32_t i = d.runFirst; i < d.runFirst + d.runCount; ++i)
+          glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pass.runs[i].count), GL_UNSIGNED_INT,
+                         (void*)(uintptr_t)(pass.runs[i].first * sizeof(uint32_t)));
+      }
+      break;
+    }
+    case DrawKind::Dynamic: {
+      uint32_t first = dynFirst[dynIndex];
+      uint32_t end = dynIndex + 1 < dynFirst.size() ? dynFirst[dynIndex + 1]
+                                                    : static_cast<uint32_t>(dynIdx.size());
+      if (end <= first) return;
+      glBindVertexArray(dynVao);
+      SetMat4(p.uModel, identity);
+      SetNormalMat(p.uNormalMat, identity);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
+                     (void*)(uintptr_t)(first * sizeof(uint32_t)));
+      break;
+    }
+    case DrawKind::Sky:
+      break;
+  }
+}
+
+void GlDevice::Impl::DrawItems(const RenderPass& pass, const std::vector<DrawItem>& items,
+                               const Program& p, const FramePlan& plan, bool depthOnly) {
+  // Dynamic ranges are numbered over opaque then transparent items.
+  size_t base = &items == &pass.opaque ? 0 : pass.opaque.size();
+  const Material* current = nullptr;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& d = items[i];
+    const Material& m = *d.material;
+    if (&m != current) {
+      current = &m;
+      if (m.cullMode() == CullMode::Off)
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
+      if (!depthOnly) {
+        const MaterialState& s = StateFor(m);
+        if (p.uColor >= 0) glUniform4f(p.uColor, s.color.r, s.color.g, s.color.b, s.color.a);
+        SetVec3(p.uEmission, s.emission);
+        if (p.uUseEmissionMap >= 0) glUniform1f(p.uUseEmissionMap, s.emissionMap ? 1.0f : 0.0f);
+        if (p.uLit >= 0) glUniform1f(p.uLit, s.lit ? 1.0f : 0.0f);
+        if (p.uGloss >= 0) glUniform1f(p.uGloss, s.gloss);
+        if (p.uTexST >= 0) glUniform4fv(p.uTexST, 1, s.st);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(s.mainTex));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, s.emissionMap ? TextureFor(s.emissionMap) : white);
+        switch (m.renderMode()) {
+          case RenderMode::Opaque:
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            SetVec3(p.uFogColor, plan.fogColor);
+            break;
+          case RenderMode::Transparent:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            SetVec3(p.uFogColor, plan.fogColor);
+            break;
+          case RenderMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            glDepthMask(GL_FALSE);
+            SetVec3(p.uFogColor, Color::black());  // glows fade out, not to the fog's colour
+            break;
+        }
+      }
+    }
+    if (!depthOnly && p.uReceive >= 0) glUniform1f(p.uReceive, d.receiveShadows ? 1.0f : 0.0f);
+    DrawGeometry(pass, d, p, base + i);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlDevice::Impl::DrawSky(const RenderPass& pass, const FramePlan& plan) {
+  Matrix4x4 viewRot = pass.view;
+  viewRot.m[3][0] = viewRot.m[3][1] = viewRot.m[3][2] = 0;
+  Matrix4x4 inv = (pass.proj * viewRot).inverse();
+  glUseProgram(sky.id);
+  SetMat4(sky.uInvViewProj, inv);
+  SetVec3(sky.uZenith, plan.skyZenith);
+  SetVec3(sky.uHorizon, plan.skyHorizon);
+  SetVec3(sky.uGround, plan.skyGround);
+  SetVec3(sky.uToSun, plan.toSun);
+  SetVec3(sky.uSunColor, plan.sunColor);
+  if (sky.uSunDisc >= 0) glUniform1f(sky.uSunDisc, plan.sunDisc && plan.toSun.y > -0.05f ? 1.0f : 0.0f);
+  glDisable(GL_CULL_FACE);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
+// ---------------------------------------------------------------- GlDevice
+
+GlDevice::GlDevice() : impl_(std::make_unique<Impl>()) {}
+
+GlDevice::~GlDevice() {
+  if (impl_) impl_->Release();
+}
+
+std::unique_ptr<GlDevice> GlDevice::Create(bool es) {
+  std::unique_ptr<GlDevice> dev(new GlDevice());
+  dev->impl_->es = es;
+  if (!dev->impl_->Init()) {
+    log::Error("renderer: cannot draw with this GL context; staying headless");
+    return nullptr;
+  }
+  return dev;
+}
+
+bool GlDevice::es() const { return impl_->es; }
+bool GlDevice::multiDraw() const { return impl_->multiDraw; }
+
+void GlDevice::DrawFrame(const FramePlan& plan) {
+  Impl& d = *impl_;
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+
+  // The sun's shadow map.
+  if (plan.shadows) {
+    d.EnsureShadowMap(plan.shadowSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
+    glViewport(0, 0, plan.shadowSize, plan.shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    d.UploadDynamic(plan.shadow);
+    glUseProgram(d.depth.id);
+    SetMat4(d.depth.uViewProj, plan.shadow.viewProj);
+    d.DrawItems(plan.shadow, plan.shadow.opaque, d.depth, plan, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  const bool offscreen = plan.msaa > 0 || plan.sceneW != plan.screenW || plan.sceneH != plan.screenH;
+  if (offscreen) d.EnsureSceneTarget(plan.sceneW, plan.sceneH, plan.msaa);
+  const Program& scene = plan.shadows ? d.litShadowed : d.lit;
+
+  if (!plan.anyScreenPass) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, plan.screenW, plan.screenH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  for (size_t i = 0; i < plan.passCount; ++i) {
+    const RenderPass& pass = plan.passes[i];
+    GLuint fbo = 0;
+    if (pass.target) {
+      GpuTexture* t = d.TargetFor(*pass.target);
+      if (!t) continue;
+      fbo = t->fbo;
+    } else if (offscreen) {
+      fbo = d.sceneFbo;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(pass.vpX, pass.vpY, pass.vpW, pass.vpH);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(pass.vpX, pass.vpY, pass.vpW, pass.vpH);
+    glDepthMask(GL_TRUE);
+    switch (pass.clear) {
+      case CameraClear::Skybox:
+        glClearColor(plan.skyHorizon.r, plan.skyHorizon.g, plan.skyHorizon.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+      case CameraClear::SolidColor:
+        glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+      case CameraClear::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      case CameraClear::Nothing:
+        break;
+    }
+    d.UploadDynamic(pass);
+    d.SetFrameUniforms(scene, pass, plan);
+    if (plan.shadows) {
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, d.shadowTex);
+    }
+    d.DrawItems(pass, pass.opaque, scene, plan, false);
+    if (pass.clear == CameraClear::Skybox) d.DrawSky(pass, plan);
+    if (!pass.transparent.empty()) {
+      d.SetFrameUniforms(scene, pass, plan);
+      d.DrawItems(pass, pass.transparent, scene, plan, false);
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+
+  if (offscreen && plan.anyScreenPass) {
+    GLuint src = d.sceneFbo;
+    if (plan.msaa > 0 && d.resolveFbo) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
+      glBlitFramebuffer(0, 0, plan.sceneW, plan.sceneH, 0, 0, plan.sceneW, plan.sceneH,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      src = d.resolveFbo;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, plan.sceneW, plan.sceneH, 0, 0, plan.screenW, plan.screenH,
+                      GL_COLOR_BUFFER_BIT,
+                      plan.sceneW == plan.screenW && plan.sceneH == plan.screenH ? GL_NEAREST
+                                                                                 : GL_LINEAR);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE0);
+
+  GLenum err = glGetError();
+  if (err != GL_NO_ERROR)
+    log::ErrorOnce("render:glerror:" + std::to_string(err),
+                   "renderer: GL error " + std::to_string(err) + " while drawing a frame");
+}
+
+void GlDevice::DrawScreen(const ScreenBatch& batch, int screenW, int screenH) {
+  Impl& d = *impl_;
+  if (batch.draws.empty() || batch.indices.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screenW, screenH);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(d.screen.id);
+  if (d.screen.uScreen >= 0)
+    glUniform2f(d.screen.uScreen, static_cast<float>(screenW), static_cast<float>(screenH));
+  glBindVertexArray(d.uiVao);
+  Upload(GL_ARRAY_BUFFER, d.uiVbo, d.uiVboCap, batch.vertices.data(),
+         batch.vertices.size() * sizeof(ScreenVertex), GL_STREAM_DRAW);
+  Upload(GL_ELEMENT_ARRAY_BUFFER, d.uiIbo, d.uiIboCap, batch.indices.data(),
+         batch.indices.size() * sizeof(uint32_t), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  for (const ScreenDraw& s : batch.draws) {
+    if (s.indexCount == 0) continue;
+    if (s.clip.width > 0 && s.clip.height > 0) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(s.clip.x), static_cast<GLint>(s.clip.y),
+                static_cast<GLsizei>(s.clip.width + 0.5f), static_cast<GLsizei>(s.clip.height + 0.5f));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, d.TextureFor(Texture::Find(s.texture)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
+                   (void*)(uintptr_t)(s.firstIndex * sizeof(uint32_t)));
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+void GlDevice::EndFrame(int64_t frame) {
+  Impl& d = *impl_;
+  d.frame = frame + 1;
+  if (frame % 30 != 0) return;
+  for (auto it = d.meshes.begin(); it != d.meshes.end();) {
+    if (frame - it->second.lastUsed > kEvictAfterFrames) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = d.meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = d.textures.begin(); it != d.textures.end();) {
+    bool gone = Texture::Find(it->first) == nullptr;
+    if (gone || frame - it->second.lastUsed > kEvictAfterFrames) {
+      glDeleteTextures(1, &it->second.tex);
+      if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
+      if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
+      it = d.textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = d.materials.begin(); it != d.materials.end();) {
+    if (frame - it->second.lastUsed > kEvictAfterFrames)
+      it = d.materials.erase(it);
+    else
+      ++it;
+  }
+}
+
+}  // namespace kb

@@ -1,0 +1,748 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/asset_version.h"
+#include "platform/render/backend/gl_device.h"
+#include "platform/render/backend/gl_window.h"
+#include "platform/render/batch_builder.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/screen.h"
+#include "platform/runtime/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+
+namespace kb {
+namespace {
+
+// Meshes up to this many vertices, with one sub-mesh, are gathered into one draw per
+// material (skid marks, coins, cones). Bigger ones are drawn on their own.
+constexpr int kDynamicBatchVertices = 300;
+// Side of the cells static geometry is grouped in for culling, metres.
+constexpr float kStaticCell = 100.0f;
+
+using Planes = float[6][4];
+
+void FrustumPlanes(const Matrix4x4& vp, Planes& out) {
+  auto row = [&](int r, int c) { return vp.m[c][r]; };
+  for (int i = 0; i < 3; ++i)
+    for (int s = 0; s < 2; ++s) {
+      float* p = out[i * 2 + s];
+      float sign = s == 0 ? 1.0f : -1.0f;
+      for (int c = 0; c < 4; ++c) p[c] = row(3, c) + sign * row(i, c);
+      float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+      if (len > 0)
+        for (int c = 0; c < 4; ++c) p[c] /= len;
+    }
+}
+
+bool Visible(const float (*planes)[4], const Bounds& b) {
+  if (b.empty) return false;
+  for (int i = 0; i < 6; ++i) {
+    const float* p = planes[i];
+    float x = p[0] >= 0 ? b.max.x : b.min.x;
+    float y = p[1] >= 0 ? b.max.y : b.min.y;
+    float z = p[2] >= 0 ? b.max.z : b.min.z;
+    if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0) return false;
+  }
+  return true;
+}
+
+bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      if (std::fabs(a.m[c][r] - b.m[c][r]) > 1e-5f * (1.0f + std::fabs(a.m[c][r]))) return false;
+  return true;
+}
+
+/// Active along the path to the scene root (objects of a scene still being built are
+/// not yet active in the hierarchy, but will be).
+bool ActiveChain(const GameObject& go) {
+  for (const GameObject* g = &go; g; g = g->parentObject())
+    if (!g->activeSelf()) return false;
+  return true;
+}
+
+Color Scaled(const Color& c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
+
+}  // namespace
+
+Renderer::Renderer() { plan_.passes.reserve(4); }
+
+Renderer::~Renderer() {
+  // Components outliving the renderer must not call back into it.
+  for (MeshRenderer* r : renderers_) r->registeredWith_ = nullptr, r->slot_ = -1;
+  for (Camera* c : cameras_) c->registeredWith_ = nullptr;
+  for (Light* l : lights_) l->registeredWith_ = nullptr;
+  for (auto& [r, slots] : batchOf_) r->staticBatched_ = false;
+}
+
+bool Renderer::AttachWindow(GlWindow& window) {
+  if (!window.valid()) {
+    log::Error("renderer: the window has no GL context; staying headless");
+    return false;
+  }
+  window.MakeCurrent();
+  auto dev = GlDevice::Create(window.isEs());
+  if (!dev) return false;
+  device_ = std::move(dev);
+  window_ = &window;
+  log::Info("renderer: drawing with " + std::string(window.isEs() ? "OpenGL ES" : "OpenGL") +
+            " " + window.glVersion() + " on " + window.glRenderer());
+  return true;
+}
+
+void Renderer::DetachWindow() {
+  if (window_ && window_->valid()) window_->MakeCurrent();
+  device_.reset();
+  window_ = nullptr;
+}
+
+const char* Renderer::backendName() const {
+  if (!device_) return "headless";
+  return device_->es() ? "gles" : "gl";
+}
+
+// ---------------------------------------------------------------- registration
+
+void Renderer::Add(MeshRenderer& r) {
+  if (r.registeredWith_ == this) return;
+  if (r.registeredWith_) r.registeredWith_->Remove(r);
+  r.registeredWith_ = this;
+  r.slot_ = static_cast<int>(renderers_.size());
+  renderers_.push_back(&r);
+}
+
+void Renderer::Remove(MeshRenderer& r) {
+  if (r.registeredWith_ != this || r.slot_ < 0) return;
+  int slot = r.slot_;
+  MeshRenderer* last = renderers_.back();
+  renderers_[slot] = last;
+  last->slot_ = slot;
+  renderers_.pop_back();
+  r.slot_ = -1;
+  r.registeredWith_ = nullptr;
+}
+
+void Renderer::Add(Camera& c) {
+  if (c.registeredWith_ == this) return;
+  c.registeredWith_ = this;
+  cameras_.push_back(&c);
+}
+
+void Renderer::Remove(Camera& c) {
+  if (c.registeredWith_ != this) return;
+  cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end());
+  c.registeredWith_ = nullptr;
+}
+
+void Renderer::Add(Light& l) {
+  if (l.registeredWith_ == this) return;
+  l.registeredWith_ = this;
+  lights_.push_back(&l);
+}
+
+void Renderer::Remove(Light& l) {
+  if (l.registeredWith_ != this) return;
+  lights_.erase(std::remove(lights_.begin(), lights_.end(), &l), lights_.end());
+  l.registeredWith_ = nullptr;
+}
+
+Light* Renderer::sun() const {
+  if (Light* s = lighting_.sun.get())
+    if (s->isActiveAndEnabled()) return s;
+  for (Light* l : lights_)
+    if (l->type == LightType::Directional && !l->destroyed()) return l;
+  return nullptr;
+}
+
+Camera* Renderer::mainCamera() const {
+  for (Camera* c : cameras_)
+    if (!c->destroyed() && c->gameObject().CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- static batches
+
+int Renderer::MergeStatic(GameObject& root) {
+  struct Piece {
+    MeshRenderer* r;
+    const Mesh* mesh;
+    int submesh;
+    std::shared_ptr<Material> material;
+    Matrix4x4 world;
+    Bounds bounds;
+    int64_t cellKey;
+  };
+  std::vector<Piece> pieces;
+  std::vector<MeshRenderer*> merged;
+  for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(true)) {
+    if (r->staticBatched_ || !r->enabled() || r->destroyed() || !ActiveChain(r->gameObject()))
+      continue;
+    MeshFilter* f = r->meshFilter();
+    const Mesh* mesh = f ? f->mesh().get() : nullptr;
+    if (!mesh || mesh->vertexCount() == 0 || mesh->isDynamic()) continue;
+    const auto& mats = r->sharedMaterials();
+    int n = mesh->subMeshCount();
+    if (static_cast<int>(mats.size()) < n) continue;
+    bool ok = true;
+    for (int i = 0; i < n; ++i)
+      if (!mats[i] || mats[i]->transparent()) ok = false;
+    if (!ok) continue;
+    Matrix4x4 world = r->transform().localToWorldMatrix();
+    Bounds b = mesh->bounds().Transformed(world);
+    Vector3 c = b.center();
+    int64_t cx = static_cast<int64_t>(std::floor(c.x / kStaticCell)) + (1 << 20);
+    int64_t cz = static_cast<int64_t>(std::floor(c.z / kStaticCell)) + (1 << 20);
+    for (int i = 0; i < n; ++i)
+      if (!mesh->GetTriangles(i).empty())
+        pieces.push_back({r, mesh, i, mats[i], world, b, (cz << 22) | cx});
+    merged.push_back(r);
+  }
+  if (pieces.empty()) return 0;
+
+  // One batch per (material, shadow flags); pieces cell by cell inside it.
+  std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+    if (a.material.get() != b.material.get()) return a.material.get() < b.material.get();
+    if (a.r->castShadows != b.r->castShadows) return a.r->castShadows < b.r->castShadows;
+    if (a.r->receiveShadows != b.r->receiveShadows) return a.r->receiveShadows < b.r->receiveShadows;
+    return a.cellKey < b.cellKey;
+  });
+  StaticBatch* batch = nullptr;
+  int64_t cellKey = -1;
+  for (const Piece& p : pieces) {
+    if (!batch || batch->material != p.material || batch->castShadows != p.r->castShadows ||
+        batch->receiveShadows != p.r->receiveShadows) {
+      batches_.push_back(std::make_unique<StaticBatch>());
+      batch = batches_.back().get();
+      batch->material = p.material;
+      batch->castShadows = p.r->castShadows;
+      batch->receiveShadows = p.r->receiveShadows;
+      cellKey = -1;
+    }
+    if (p.cellKey != cellKey) {
+      batch->cells.push_back({});
+      batch->cells.back().firstSource = static_cast<uint32_t>(batch->sources.size());
+      cellKey = p.cellKey;
+    }
+    StaticBatch::Source s;
+    s.renderer = p.r;
+    s.firstIndex = static_cast<uint32_t>(batch->indices.size());
+    AppendMesh(*p.mesh, p.submesh, p.world, Determinant3(p.world) < 0, batch->vertices,
+               batch->indices);
+    s.indexCount = static_cast<uint32_t>(batch->indices.size()) - s.firstIndex;
+    s.cell = static_cast<uint32_t>(batch->cells.size() - 1);
+    s.transformVersion = p.r->transform().version();
+    s.materialsStamp = p.r->materialsStamp_;
+    s.meshVersion = p.mesh->version();
+    s.world = p.world;
+    StaticBatch::Cell& cell = batch->cells.back();
+    cell.bounds.Encapsulate(p.bounds);
+    cell.sourceCount++;
+    batch->bounds.Encapsulate(p.bounds);
+    batchOf_[p.r].push_back({batch, static_cast<uint32_t>(batch->sources.size())});
+    batch->sources.push_back(s);
+    batch->liveSources++;
+  }
+  for (auto& b : batches_)
+    if (b->version == 0) b->version = NextAssetVersion();
+  for (MeshRenderer* r : merged) r->staticBatched_ = true;
+  return static_cast<int>(merged.size());
+}
+
+void Renderer::Unbatch(MeshRenderer& r) {
+  auto it = batchOf_.find(&r);
+  r.staticBatched_ = false;
+  if (it == batchOf_.end()) return;
+  bool emptied = false;
+  for (auto [batch, index] : it->second) {
+    auto& s = batch->sources[index];
+    if (s.renderer) {
+      s.renderer = nullptr;
+      if (--batch->liveSources == 0) emptied = true;
+    }
+  }
+  batchOf_.erase(it);
+  if (emptied)
+    batches_.erase(std::remove_if(batches_.begin(), batches_.end(),
+                                  [](const std::unique_ptr<StaticBatch>& b) {
+                                    return b->liveSources == 0;
+                                  }),
+                   batches_.end());
+}
+
+void Renderer::ValidateBatches() {
+  std::vector<MeshRenderer*> changed;
+  for (auto& b : batches_)
+    for (auto& s : b->sources) {
+      MeshRenderer* r = s.renderer;
+      if (!r) continue;
+      if (r->destroyed()) {
+        changed.push_back(r);
+        continue;
+      }
+      uint64_t tv = r->transform().version();
+      if (tv != s.transformVersion) {
+        // A touch that did not move it (a scene's objects being put in place) keeps it.
+        if (!SameMatrix(r->transform().localToWorldMatrix(), s.world)) {
+          changed.push_back(r);
+          continue;
+        }
+        s.transformVersion = tv;
+      }
+      MeshFilter* f = r->meshFilter();
+      if (r->materialsStamp_ != s.materialsStamp || !f || !f->mesh() ||
+          f->mesh()->version() != s.meshVersion)
+        changed.push_back(r);
+    }
+  for (MeshRenderer* r : changed)
+    if (batchOf_.count(r)) Unbatch(*r);
+}
+
+void Renderer::SceneSwitched() {
+  // Batches of the old scene lose their renderers as those are destroyed; drop what is left empty.
+  batches_.erase(std::remove_if(batches_.begin(), batches_.end(),
+                                [](const std::unique_ptr<StaticBatch>& b) {
+                                  return b->liveSources == 0;
+                                }),
+                 batches_.end());
+}
+
+// ---------------------------------------------------------------- planning
+
+void Renderer::Collect(RenderPass& pass, const float (*planes)[4], float maxDistance,
+                       uint32_t mask, Purpose purpose) {
+  const bool shadow = purpose == Purpose::Shadow;
+  const Vector3 eye = pass.eye;
+
+  for (auto& bp : batches_) {
+    const StaticBatch& b = *bp;
+    if (shadow && !b.castShadows) continue;
+    if (!Visible(planes, b.bounds)) {
+      if (!shadow) pass.culled += b.liveSources;
+      continue;
+    }
+    uint32_t runFirst = static_cast<uint32_t>(pass.runs.size());
+    uint32_t tris = 0;
+    int drawn = 0;
+    const MeshRenderer* first = nullptr;
+    for (const auto& cell : b.cells) {
+      bool vis = Visible(planes, cell.bounds) && (shadow || cell.bounds.Distance(eye) <= maxDistance);
+      if (!vis) {
+        if (!shadow) pass.culled += cell.sourceCount;
+        continue;
+      }
+      for (uint32_t i = cell.firstSource; i < cell.firstSource + cell.sourceCount; ++i) {
+        const auto& s = b.sources[i];
+        const MeshRenderer* r = s.renderer;
+        if (!r || r->slot_ < 0) continue;
+        if (!(mask & (1u << (r->gameObject().layer() & 31)))) continue;
+        if (pass.runs.size() > runFirst &&
+            pass.runs.back().first + pass.runs.back().count == s.firstIndex)
+          pass.runs.back().count += s.indexCount;
+        else
+          pass.runs.push_back({s.firstIndex, s.indexCount});
+        tris += s.indexCount / 3;
+        ++drawn;
+        if (!first) first = r;
+      }
+    }
+    if (drawn == 0) continue;
+    DrawItem item;
+    item.kind = DrawKind::Static;
+    item.material = b.material.get();
+    item.batch = &b;
+    item.runFirst = runFirst;
+    item.runCount = static_cast<uint32_t>(pass.runs.size()) - runFirst;
+    item.memberCount = static_cast<uint32_t>(drawn);  // renderers in it, for records
+    item.triangles = tris;
+    item.receiveShadows = b.receiveShadows;
+    item.distance = b.bounds.Distance(eye);
+    item.first = first;
+    pass.opaque.push_back(item);
+    if (!shadow) pass.visible += drawn;
+  }
+
+  groupIndex_.clear();
+  scratchMembers_.clear();
+  scratchGroups_.clear();
+  std::vector<Vector3>& centres = scratchCentres_;
+  centres.clear();
+  for (MeshRenderer* r : renderers_) {
+    if (r->staticBatched_ || r->destroyed()) continue;
+    if (!(mask & (1u << (r->gameObject().layer() & 31)))) continue;
+    if (shadow && !r->castShadows) continue;
+    if (!r->UpdateWorld()) continue;
+    const Bounds& wb = r->worldBounds_;
+    if (!Visible(planes, wb) || (!shadow && wb.Distance(eye) > maxDistance)) {
+      if (!shadow) pass.culled++;
+      continue;
+    }
+    const Mesh* mesh = r->cachedMeshPtr_;
+    const int subs = mesh->subMeshCount();
+    const bool small = subs == 1 && mesh->vertexCount() <= kDynamicBatchVertices;
+    const float dist = Vector3::Distance(wb.center(), eye);
+    bool any = false;
+    for (int i = 0; i < subs && i < static_cast<int>(r->materials_.size()); ++i) {
+      const Material* mat = r->materials_[i].get();
+      if (!mat) {
+        log::ErrorOnce("nomat:" + r->gameObject().name(),
+                       "renderer on '" + r->gameObject().name() + "' has no material for sub-mesh " +
+                           std::to_string(i) + "; it is not drawn");
+        continue;
+      }
+      if (shadow && mat->transparent()) continue;
+      const uint32_t tris = static_cast<uint32_t>(mesh->GetTriangles(i).size() / 3);
+      if (tris == 0) continue;
+      any = true;
+      if (small) {
+        auto [it, inserted] =
+            groupIndex_.try_emplace(mat, static_cast<uint32_t>(scratchGroups_.size()));
+        if (inserted) {
+          scratchGroups_.push_back({0, 0});
+          centres.push_back({});
+        }
+        uint32_t g = it->second;
+        scratchGroups_[g].first++;
+        scratchGroups_[g].second += tris;
+        centres[g] += wb.center();
+        scratchMembers_.push_back({g, {mesh, &r->world_, r->mirrored_}});
+        continue;
+      }
+      DrawItem item;
+      item.kind = DrawKind::Single;
+      item.material = mat;
+      item.mesh = mesh;
+      item.submesh = i;
+      item.model = &r->world_;
+      item.mirrored = r->mirrored_;
+      item.receiveShadows = r->receiveShadows;
+      item.triangles = tris;
+      item.distance = dist;
+      item.first = r;
+      (mat->transparent() ? pass.transparent : pass.opaque).push_back(item);
+    }
+    if (any && !shadow) pass.visible++;
+  }
+
+  // Gather the small meshes group by group (counting sort keeps their order of arrival).
+  if (!scratchGroups_.empty()) {
+    std::vector<uint32_t>& start = scratchStart_;
+    start.assign(scratchGroups_.size() + 1, 0);
+    for (size_t g = 0; g < scratchGroups_.size(); ++g)
+      start[g + 1] = start[g] + scratchGroups_[g].first;
+    const uint32_t base = static_cast<uint32_t>(pass.members.size());
+    pass.members.resize(base + scratchMembers_.size());
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (auto& [g, m] : scratchMembers_) pass.members[base + fill[g]++] = m;
+    for (auto& [mat, g] : groupIndex_) {
+      DrawItem item;
+      item.kind = DrawKind::Dynamic;
+      item.material = mat;
+      item.memberFirst = base + start[g];
+      item.memberCount = scratchGroups_[g].first;
+      item.triangles = scratchGroups_[g].second;
+      item.distance = Vector3::Distance(centres[g] / static_cast<float>(item.memberCount), eye);
+      (mat->transparent() ? pass.transparent : pass.opaque).push_back(item);
+    }
+  }
+
+  std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+    if (qa != qb) return qa < qb;
+    return a.distance < b.distance;
+  });
+  std::sort(pass.transparent.begin(), pass.transparent.end(),
+            [](const DrawItem& a, const DrawItem& b) {
+              int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+              if (qa != qb) return qa < qb;
+              return a.distance > b.distance;
+            });
+}
+
+void Renderer::PlanCamera(const Camera& cam, RenderPass& pass) {
+  pass.Reset();
+  pass.camera = &cam;
+  pass.target = cam.targetTexture.get();
+  const int tw = pass.target ? pass.target->width() : plan_.sceneW;
+  const int th = pass.target ? pass.target->height() : plan_.sceneH;
+  const ViewportRect& r = cam.rect;
+  pass.vpX = static_cast<int>(std::clamp(r.x, 0.0f, 1.0f) * tw);
+  pass.vpY = static_cast<int>(std::clamp(r.y, 0.0f, 1.0f) * th);
+  pass.vpW = std::max(1, static_cast<int>(std::clamp(r.width, 0.0f, 1.0f) * tw + 0.5f));
+  pass.vpH = std::max(1, static_cast<int>(std::clamp(r.height, 0.0f, 1.0f) * th + 0.5f));
+  pass.clear = cam.clearFlags;
+  pass.clearColor = cam.backgroundColor;
+
+  const QualityLevel& q = quality_.current();
+  float farPlane = cam.farClipPlane;
+  if (!cam.orthographic) farPlane = std::min(farPlane, q.drawDistance);
+  farPlane = std::max(farPlane, cam.nearClipPlane + 0.01f);
+  pass.view = cam.worldToCameraMatrix();
+  pass.proj = cam.projectionMatrix(farPlane);
+  pass.viewProj = pass.proj * pass.view;
+  pass.eye = cam.transform().position();
+  pass.fogEnd = std::min(lighting_.fogEnd, cam.orthographic ? lighting_.fogEnd : farPlane * 0.98f);
+  pass.fogStart = std::min(lighting_.fogStart, pass.fogEnd * 0.6f);
+
+  Planes planes;
+  FrustumPlanes(pass.viewProj, planes);
+  Collect(pass, planes, cam.orthographic ? INFINITY : farPlane, cam.cullingMask, Purpose::Camera);
+}
+
+void Renderer::PlanShadows(const Camera& cam) {
+  const QualityLevel& q = quality_.current();
+  Light* s = sun();
+  plan_.shadows = false;
+  if (!q.shadows || !s || !s->shadows || s->intensity <= 0.0f) return;
+  Vector3 dir = s->direction();  // the way the light travels
+  if (dir.y > -0.05f) return;      // the sun at or below the horizon casts no useful shadow
+
+  // A sphere around the near part of the camera's view, out to the shadow distance.
+  const Transform& ct = cam.transform();
+  float f = std::max(q.shadowDistance, cam.nearClipPlane + 1.0f);
+  float ty = std::tan(std::clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+  float tx = ty * cam.aspect();
+  float k2 = tx * tx + ty * ty;
+  float c = std::min(f, f * (1.0f + k2) * 0.5f);
+  float radius = std::sqrt((f - c) * (f - c) + f * f * k2);
+  if (cam.orthographic) {
+    c = 0;
+    radius = std::max(cam.orthographicSize * cam.aspect(), cam.orthographicSize) * 1.5f;
+  }
+  Vector3 centre = ct.position() + ct.forward() * c;
+
+  Quaternion rot = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward()
+                                                                          : Vector3::up());
+  Matrix4x4 lightView = Matrix4x4::View(Vector3::zero(), rot);
+  Vector3 lc = lightView.MultiplyPoint(centre);
+  // Snap to whole texels so that the shadows do not crawl as the camera moves.
+  float texel = 2.0f * radius / static_cast<float>(q.shadowMapSize);
+  lc.x = std::floor(lc.x / texel) * texel;
+  lc.y = std::floor(lc.y / texel) * texel;
+  const float behind = 150.0f;  // casters up-sun of the box still throw shadows into it
+  Matrix4x4 proj = Matrix4x4::Orthographic(lc.x - radius, lc.x + radius, lc.y - radius,
+                                           lc.y + radius, lc.z - radius - behind, lc.z + radius);
+  RenderPass& pass = plan_.shadow;
+  pass.Reset();
+  pass.view = lightView;
+  pass.proj = proj;
+  pass.viewProj = proj * lightView;
+  pass.eye = centre;
+  pass.vpX = pass.vpY = 0;
+  pass.vpW = pass.vpH = q.shadowMapSize;
+  Planes planes;
+  FrustumPlanes(pass.viewProj, planes);
+  Collect(pass, planes, INFINITY, 0xffffffffu, Purpose::Shadow);
+
+  Matrix4x4 bias;
+  bias.m[0][0] = bias.m[1][1] = bias.m[2][2] = 0.5f;
+  bias.m[3][0] = bias.m[3][1] = bias.m[3][2] = 0.5f;
+  plan_.shadowMatrix = bias * pass.viewProj;
+  plan_.shadows = true;
+  plan_.shadowSize = q.shadowMapSize;
+}
+
+void Renderer::BuildPlan() {
+  const QualityLevel& q = quality_.current();
+  plan_.screenW = Screen::width();
+  plan_.screenH = Screen::height();
+  plan_.sceneW = std::max(1, static_cast<int>(plan_.screenW * q.renderScale + 0.5f));
+  plan_.sceneH = std::max(1, static_cast<int>(plan_.screenH * q.renderScale + 0.5f));
+  plan_.msaa = q.antiAliasing;
+
+  Light* s = sun();
+  if (s) {
+    plan_.toSun = -s->direction();
+    plan_.sunColor = Scaled(s->color, std::clamp(s->intensity, 0.0f, 8.0f));
+  } else {
+    plan_.toSun = Vector3::up();
+    plan_.sunColor = Color::black();
+  }
+  plan_.ambient = lighting_.ambient;
+  plan_.fog = lighting_.fog;
+  plan_.fogColor = lighting_.fogColor;
+  plan_.skyZenith = lighting_.skyZenith;
+  plan_.skyHorizon = lighting_.skyHorizon;
+  plan_.skyGround = lighting_.skyGround;
+  plan_.sunDisc = lighting_.sunDisc && s != nullptr;
+
+  ValidateBatches();
+
+  // Render targets first, then the screen; each group in order of depth.
+  std::vector<Camera*>& order = scratchCameras_;
+  order.clear();
+  for (Camera* c : cameras_)
+    if (!c->destroyed()) order.push_back(c);
+  std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) {
+    bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+    if (ta != tb) return ta;
+    return a->depth < b->depth;
+  });
+
+  plan_.shadows = false;
+  if (Camera* main = mainCamera()) PlanShadows(*main);
+
+  if (plan_.passes.size() < order.size()) plan_.passes.resize(order.size());
+  plan_.passCount = order.size();
+  plan_.anyScreenPass = false;
+  for (size_t i = 0; i < order.size(); ++i) {
+    PlanCamera(*order[i], plan_.passes[i]);
+    if (!order[i]->targetTexture) plan_.anyScreenPass = true;
+  }
+}
+
+// ---------------------------------------------------------------- counting
+
+void Renderer::CountPass(const RenderPass& pass, bool shadow) {
+  auto calls = [&](const DrawItem& d) -> int {
+    if (d.kind == DrawKind::Static && device_ && !device_->multiDraw())
+      return static_cast<int>(d.runCount);
+    return 1;
+  };
+  int n = 0;
+  int64_t tris = 0;
+  for (const auto* list : {&pass.opaque, &pass.transparent})
+    for (const DrawItem& d : *list) {
+      n += calls(d);
+      tris += d.triangles;
+      if (d.kind == DrawKind::Static) stats_.staticBatchDraws += calls(d);
+      if (d.kind == DrawKind::Dynamic) {
+        stats_.dynamicBatchDraws++;
+        if (!shadow) stats_.dynamicBatchedRenderers += static_cast<int>(d.memberCount);
+      }
+    }
+  stats_.drawCalls += n;
+  stats_.triangles += tris;
+  if (shadow) {
+    stats_.shadowDrawCalls += n;
+    return;
+  }
+  stats_.sceneDrawCalls += n;
+  stats_.sceneTriangles += tris;
+  stats_.cameras++;
+  stats_.visibleRenderers += pass.visible;
+  stats_.culledRenderers += pass.culled;
+  if (pass.clear == CameraClear::Skybox) {
+    stats_.skyDrawCalls++;
+    stats_.drawCalls++;
+    stats_.triangles++;
+  }
+}
+
+void Renderer::RecordPass(const RenderPass& pass, bool shadow) {
+  const std::string cam = pass.camera ? pass.camera->gameObject().name() : "";
+  for (const auto* list : {&pass.opaque, &pass.transparent})
+    for (const DrawItem& d : *list) {
+      DrawRecord rec;
+      rec.kind = shadow                         ? DrawRecord::Kind::Shadow
+                 : d.kind == DrawKind::Static  ? DrawRecord::Kind::StaticBatch
+                 : d.kind == DrawKind::Dynamic ? DrawRecord::Kind::DynamicBatch
+                                               : DrawRecord::Kind::Single;
+      rec.camera = cam;
+      rec.material = d.material ? d.material->name() : "";
+      rec.triangles = static_cast<int>(d.triangles);
+      if (d.kind != DrawKind::Single) rec.objects = static_cast<int>(d.memberCount);
+      if (d.first) rec.object = d.first->gameObject().name();
+      records_.push_back(std::move(rec));
+    }
+  if (!shadow && pass.clear == CameraClear::Skybox) {
+    DrawRecord rec;
+    rec.kind = DrawRecord::Kind::Sky;
+    rec.camera = cam;
+    rec.triangles = 1;
+    records_.push_back(rec);
+  }
+}
+
+// ---------------------------------------------------------------- frame
+
+void Renderer::BeginFrameIfNeeded() {
+  if (!frameOpen_) {
+    frameOpen_ = true;
+    stats_ = {};
+    stats_.frame = ++frame_;
+    records_.clear();
+  }
+}
+
+void Renderer::Render() {
+  BeginFrameIfNeeded();
+  BuildPlan();
+  if (plan_.shadows) {
+    stats_.shadowMapSize = plan_.shadowSize;
+    CountPass(plan_.shadow, true);
+  }
+  for (size_t i = 0; i < plan_.passCount; ++i) CountPass(plan_.passes[i], false);
+  if (recordDraws_) {
+    if (plan_.shadows) RecordPass(plan_.shadow, true);
+    for (size_t i = 0; i < plan_.passCount; ++i) RecordPass(plan_.passes[i], false);
+  }
+  if (!plan_.anyScreenPass)
+    log::WarningOnce("render:nocamera", "no camera draws to the screen (enable a camera tagged "
+                                        "\"MainCamera\")");
+  if (device_) {
+    if (window_) window_->MakeCurrent();
+    device_->DrawFrame(plan_);
+  }
+  drew3d_ = true;
+  DrawPendingScreens();
+}
+
+void Renderer::SubmitScreen(const ScreenBatch& batch) {
+  BeginFrameIfNeeded();
+  for (const ScreenDraw& d : batch.draws) {
+    if (d.indexCount == 0) continue;
+    stats_.screenDrawCalls++;
+    stats_.drawCalls++;
+    stats_.triangles += d.indexCount / 3;
+    if (recordDraws_) {
+      DrawRecord rec;
+      rec.kind = DrawRecord::Kind::Screen;
+      rec.triangles = static_cast<int>(d.indexCount / 3);
+      records_.push_back(rec);
+    }
+  }
+  if (!device_) return;
+  if (drew3d_)
+    device_->DrawScreen(batch, Screen::width(), Screen::height());
+  else
+    pendingScreens_.push_back(batch);
+}
+
+void Renderer::DrawPendingScreens() {
+  if (device_)
+    for (const ScreenBatch& b : pendingScreens_)
+      device_->DrawScreen(b, Screen::width(), Screen::height());
+  pendingScreens_.clear();
+}
+
+void Renderer::FrameEnd() {
+  DrawPendingScreens();
+  drew3d_ = false;
+  frameOpen_ = false;
+  if (device_) device_->EndFrame(frame_);
+}
+
+bool Renderer::ReadPixels(Image& out) {
+  if (!device_ || !window_) {
+    log::Error("screenshots need a GL backend (--backend window or offscreen); the headless "
+               "renderer draws no pixels");
+    return false;
+  }
+  return window_->ReadPixels(out);
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  Image img;
+  if (!ReadPixels(img)) return false;
+  return WritePng(path, img);
+}
+
+}  // namespace kb

@@ -1,0 +1,98 @@
+#include "platform/render/texture_2d.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/render/image_io.h"
+#include "platform/runtime/log.h"
+
+namespace kb {
+namespace {
+
+constexpr int kMaxSide = 8192;
+
+int ClampSide(int v, const char* what) {
+  if (v >= 1 && v <= kMaxSide) return v;
+  log::Error(std::string("texture ") + what + " " + std::to_string(v) + " is outside 1.." +
+             std::to_string(kMaxSide) + "; using " + (v < 1 ? "1" : std::to_string(kMaxSide)));
+  return v < 1 ? 1 : kMaxSide;
+}
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+
+std::shared_ptr<Texture2D> FromImage(const Image& img, const std::string& name) {
+  if (img.width < 1 || img.height < 1 || img.width > kMaxSide || img.height > kMaxSide) {
+    log::Error("image '" + name + "' is " + std::to_string(img.width) + "x" +
+               std::to_string(img.height) + "; textures are 1.." + std::to_string(kMaxSide) +
+               " pixels a side");
+    return nullptr;
+  }
+  auto tex = std::make_shared<Texture2D>(img.width, img.height);
+  tex->setName(name);
+  // Files store the top row first; textures keep the bottom row first.
+  auto& px = tex->mutablePixels();
+  const size_t row = static_cast<size_t>(img.width) * 4;
+  for (int y = 0; y < img.height; ++y)
+    std::memcpy(px.data() + row * y, img.rgba.data() + row * (img.height - 1 - y), row);
+  tex->Apply();
+  return tex;
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, const Color& fill)
+    : Texture(ClampSide(width, "width"), ClampSide(height, "height")) {
+  pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
+  Fill(fill);
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path) {
+  Image img;
+  if (!ReadPng(path, img)) return nullptr;
+  auto slash = path.find_last_of('/');
+  return FromImage(img, slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadPngFromMemory(const uint8_t* data, size_t size,
+                                                        const std::string& name) {
+  Image img;
+  if (!ReadPngFromMemory(data, size, name, img)) return nullptr;
+  return FromImage(img, name);
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  return Color::rgb8(p[0], p[1], p[2], p[3]);
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  p[0] = ToByte(c.r);
+  p[1] = ToByte(c.g);
+  p[2] = ToByte(c.b);
+  p[3] = ToByte(c.a);
+}
+
+void Texture2D::Fill(const Color& c) {
+  const uint8_t b[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], b, 4);
+  touch();
+}
+
+void Texture2D::SetPixels32(const uint8_t* rgba) {
+  if (!rgba) return;
+  std::memcpy(pixels_.data(), rgba, pixels_.size());
+  touch();
+}
+
+void Texture2D::Resize(int width, int height, const Color& fill) {
+  width_ = ClampSide(width, "width");
+  height_ = ClampSide(height, "height");
+  pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+  Fill(fill);
+}
+
+}  // namespace kb

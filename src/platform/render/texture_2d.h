@@ -1,0 +1,56 @@
+#pragma once
+// A 2D texture of RGBA8 pixels held on the CPU: drawn in code (rim designs, road
+// markings, font atlases) or read from a PNG file. Row 0 is the bottom row, so pixel
+// (0, 0) is where texture coordinate (0, 0) samples. Changes reach the GPU on Apply().
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/math.h"
+#include "platform/render/texture.h"
+
+namespace kb {
+
+class Texture2D : public Texture {
+ public:
+  /// A texture of the given size (each side 1..8192), filled with `fill`.
+  Texture2D(int width, int height, const Color& fill = Color::white());
+
+  /// Reads a PNG file; nullptr (and one error line) if it is missing or broken.
+  static std::shared_ptr<Texture2D> LoadPng(const std::string& path);
+  static std::shared_ptr<Texture2D> LoadPngFromMemory(const uint8_t* data, size_t size,
+                                                      const std::string& name = "memory");
+
+  /// Pixel colour; coordinates are clamped to the texture.
+  Color GetPixel(int x, int y) const;
+  /// Sets one pixel (ignored outside the texture). Call Apply() when done.
+  void SetPixel(int x, int y, const Color& c);
+  /// Fills the whole texture.
+  void Fill(const Color& c);
+  /// Replaces all pixels from width*height*4 bytes of RGBA, bottom row first.
+  void SetPixels32(const uint8_t* rgba);
+  /// Changes the size; the pixels are cleared to `fill`.
+  void Resize(int width, int height, const Color& fill = Color::clear());
+
+  /// RGBA8, bottom row first, width*height*4 bytes.
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  std::vector<uint8_t>& mutablePixels() { return pixels_; }
+
+  /// Sends the changed pixels to the GPU at the next frame.
+  void Apply() { touch(); }
+
+  /// Whether the GPU copy keeps a mipmap chain (for textures seen at a distance).
+  bool mipmaps() const { return mipmaps_; }
+  void setMipmaps(bool on) {
+    mipmaps_ = on;
+    touch();
+  }
+
+ private:
+  std::vector<uint8_t> pixels_;
+  bool mipmaps_ = true;
+};
+
+}  // namespace kb
