@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
 #include "platform/runtime/log.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/canvas.h"
@@ -27,7 +29,7 @@ ScreenRect Intersect(const ScreenRect& a, const UiRect& b) {
   return {x0, y0, std::max(x1 - x0, 0.001f), std::max(y1 - y0, 0.001f)};
 }
 
-UiRect Bounds(const RectTransform::Layout& l) {
+UiRect ScreenBounds(const RectTransform::Layout& l) {
   const UiRect& r = l.rect;
   Vector2 p[4] = {l.toScreen.Apply(r.min()), l.toScreen.Apply({r.x + r.width, r.y}),
                   l.toScreen.Apply(r.max()), l.toScreen.Apply({r.x, r.y + r.height})};
@@ -71,6 +73,7 @@ Font& UiSystem::font(bool bold) {
 }
 
 void UiSystem::SetScreenSize(int width, int height) {
+  fixedScreen_ = true;
   screen_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
   for (auto& c : canvases_)
     if (c) c->setScreenSize(screen_);
@@ -97,6 +100,8 @@ void UiSystem::SceneSwitched() { needsScan_ = true; }
 
 std::vector<Canvas*> UiSystem::Canvases() {
   if (needsScan_) Rescan();
+  if (!fixedScreen_)
+    screen_ = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   std::vector<Canvas*> out;
   for (auto& r : canvases_) {
     Canvas* c = r.get();
@@ -145,7 +150,7 @@ void UiSystem::Visit(GameObject& obj, const RectTransform::Layout& parent, Scree
     }
   }
   if (masks) {
-    clip = Intersect(clip, Bounds(layout));
+    clip = Intersect(clip, ScreenBounds(layout));
     for (size_t i = firstGraphic; i < nodes_.size(); ++i) nodes_[i].clip = clip;
   }
   for (Transform* child : obj.transform().children()) {
@@ -296,6 +301,7 @@ void UiSystem::Render() {
   p.EndLayer();
   p.Emit(batch_);
   atlas_->Apply();
+  if (Renderer* r = engine_.services().renderer) r->SubmitScreen(batch_);
 }
 
 std::string UiPathOf(const GameObject& obj) {

@@ -35,7 +35,8 @@ class UiSystem : public Module {
 
   Engine& engine() const { return engine_; }
 
-  /// Window size in pixels; every canvas scales its reference resolution to it.
+  /// Window size in pixels; every canvas scales its reference resolution to it. Until
+  /// this is called the UI follows the window size the renderer's Screen reports.
   void SetScreenSize(int width, int height);
   Vector2 screenSize() const { return screen_; }
 
@@ -96,6 +97,7 @@ class UiSystem : public Module {
 
   Engine& engine_;
   Vector2 screen_{1920, 1080};
+  bool fixedScreen_ = false;
   std::vector<Ref<Canvas>> canvases_;  // registration order
   bool needsScan_ = true;
   std::vector<Node> nodes_;  // draw order
