@@ -1,13 +1,13 @@
 // Stored settings: the cost of a frame that changed a few keys (the app flushes at the end
 // of such frames), of reads, and of opening a store at start-up.
 
+#include "platform/prefs/prefs.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
-
-#include "platform/prefs/prefs.h"
 
 namespace fs = std::filesystem;
 

@@ -26,7 +26,9 @@ bool isHex32(const std::string& s) {
   return true;
 }
 
-bool isSecureLink(const std::string& s) { return s.rfind("https://", 0) == 0 && s.size() > 8; }
+bool isSecureLink(const std::string& s) {
+  return s.rfind("https://", 0) == 0 && s.size() > 8;
+}
 
 // One settings field: reads its JSON value into `out`, or says what is wrong with it.
 struct Field {
@@ -135,12 +137,13 @@ GameSettings LoadSettings(const std::string& path) {
     // e.byte counts from 1 and points at the character that broke the parse.
     size_t line, col;
     lineCol(content, e.byte > 0 ? e.byte - 1 : 0, line, col);
-    log::Error(path + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
-               parseWhat(e) + "; using the built-in settings");
+    log::Error(path + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + parseWhat(e) +
+               "; using the built-in settings");
     return s;
   }
   if (!doc.is_object()) {
-    log::Error(path + ":1:1: the settings file must hold one JSON object; using the built-in settings");
+    log::Error(path +
+               ":1:1: the settings file must hold one JSON object; using the built-in settings");
     return s;
   }
 

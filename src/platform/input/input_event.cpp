@@ -110,8 +110,8 @@ bool InputEvent::FromLine(std::string_view line, InputEvent& out, std::string& e
   e.type = form->type;
   auto want = [&](size_t n) {
     if (t.size() == n + 1) return true;
-    error = std::string(form->word) + " takes " + std::to_string(n) + " value" +
-            (n == 1 ? "" : "s");
+    error =
+        std::string(form->word) + " takes " + std::to_string(n) + " value" + (n == 1 ? "" : "s");
     return false;
   };
   auto numbers = [&](size_t from, std::initializer_list<float*> dst) {

@@ -11,10 +11,10 @@ std::vector<std::string> makeKeyNames() {
   for (char c = '0'; c <= '9'; ++c) k.emplace_back(1, c);
   for (int i = 1; i <= 12; ++i) k.push_back("F" + std::to_string(i));
   for (const char* n :
-       {"Escape", "Space", "Return", "Tab", "Backspace", "Delete", "Insert", "Home", "End",
-        "PageUp", "PageDown", "Up", "Down", "Left", "Right", "LeftShift", "RightShift",
-        "LeftControl", "RightControl", "LeftAlt", "RightAlt", "Minus", "Equals", "Comma",
-        "Period", "Slash"})
+       {"Escape", "Space",     "Return",     "Tab",         "Backspace",    "Delete",  "Insert",
+        "Home",   "End",       "PageUp",     "PageDown",    "Up",           "Down",    "Left",
+        "Right",  "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+        "Minus",  "Equals",    "Comma",      "Period",      "Slash"})
     k.emplace_back(n);
   for (int i = 0; i < 16; ++i) k.push_back("JoystickButton" + std::to_string(i));
   return k;
@@ -69,7 +69,9 @@ const std::vector<int>& ButtonKeys(std::string_view name) {
   return none;
 }
 
-bool IsButtonName(std::string_view name) { return !ButtonKeys(name).empty(); }
+bool IsButtonName(std::string_view name) {
+  return !ButtonKeys(name).empty();
+}
 
 const std::vector<AxisDef>& Axes() {
   static const std::vector<AxisDef> axes = {

@@ -21,7 +21,9 @@ std::unique_ptr<InputRecorder> InputRecorder::Open(const std::string& path) {
 InputRecorder::InputRecorder(std::string path, std::ofstream out)
     : path_(std::move(path)), out_(std::move(out)) {}
 
-InputRecorder::~InputRecorder() { Flush(); }
+InputRecorder::~InputRecorder() {
+  Flush();
+}
 
 void InputRecorder::SetScreenSize(int width, int height) {
   out_ << "screen " << width << " " << height << "\n";

@@ -14,7 +14,9 @@
 namespace kb {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
@@ -51,10 +53,14 @@ struct Name {
   InputScript::Command command;
 };
 constexpr Name kCommands[] = {
-    {"key-down", InputScript::Command::KeyDown},     {"key-up", InputScript::Command::KeyUp},
-    {"key-tap", InputScript::Command::KeyTap},       {"axis", InputScript::Command::Axis},
-    {"click", InputScript::Command::Click},          {"click-at", InputScript::Command::ClickAt},
-    {"wait-scene", InputScript::Command::WaitScene}, {"screenshot", InputScript::Command::Screenshot},
+    {"key-down", InputScript::Command::KeyDown},
+    {"key-up", InputScript::Command::KeyUp},
+    {"key-tap", InputScript::Command::KeyTap},
+    {"axis", InputScript::Command::Axis},
+    {"click", InputScript::Command::Click},
+    {"click-at", InputScript::Command::ClickAt},
+    {"wait-scene", InputScript::Command::WaitScene},
+    {"screenshot", InputScript::Command::Screenshot},
     {"quit", InputScript::Command::Quit},
 };
 
@@ -78,7 +84,8 @@ std::string readArgs(const std::string& cmd, std::string_view rest, InputScript:
       if (rest.empty() || cut == std::string_view::npos) return "axis needs a name and a value";
       std::string_view name = trim(rest.substr(0, cut)), value = trim(rest.substr(cut + 1));
       if (input::AxisIndex(name) < 0) return "unknown axis \"" + std::string(name) + "\"";
-      if (!number(value, line.x)) return "axis value \"" + std::string(value) + "\" is not a number";
+      if (!number(value, line.x))
+        return "axis value \"" + std::string(value) + "\" is not a number";
       line.arg = name;
       return "";
     }
@@ -86,7 +93,7 @@ std::string readArgs(const std::string& cmd, std::string_view rest, InputScript:
     case C::WaitScene:
     case C::Screenshot:
       if (rest.empty())
-        return cmd + (line.command == C::Click        ? " needs a UI object path"
+        return cmd + (line.command == C::Click       ? " needs a UI object path"
                       : line.command == C::WaitScene ? " needs a scene name"
                                                      : " needs a file name");
       line.arg = rest;
@@ -95,7 +102,8 @@ std::string readArgs(const std::string& cmd, std::string_view rest, InputScript:
       std::string_view x = word(rest), y = word(rest);
       if (y.empty() || !rest.empty()) return "click-at takes two numbers, X and Y";
       if (!number(x, line.x) || !number(y, line.y))
-        return "click-at position \"" + std::string(x) + " " + std::string(y) + "\" is not two numbers";
+        return "click-at position \"" + std::string(x) + " " + std::string(y) +
+               "\" is not two numbers";
       return "";
     }
     case C::Quit:

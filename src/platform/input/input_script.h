@@ -26,7 +26,7 @@ class InputScript {
  public:
   enum class Command { KeyDown, KeyUp, KeyTap, Axis, Click, ClickAt, WaitScene, Screenshot, Quit };
   struct Line {
-    double time = 0;     ///< seconds after the start or the last wait-scene
+    double time = 0;  ///< seconds after the start or the last wait-scene
     Command command = Command::Quit;
     std::string arg;     ///< key, axis, UI path, scene or file name
     float x = 0, y = 0;  ///< the axis value (x), or the click position

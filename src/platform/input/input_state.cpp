@@ -11,7 +11,9 @@ namespace {
 
 using Type = InputEvent::Type;
 
-float pick(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float pick(float a, float b) {
+  return std::fabs(b) > std::fabs(a) ? b : a;
+}
 
 std::string num(float v) {
   char buf[32];
@@ -19,7 +21,9 @@ std::string num(float v) {
   return std::string(buf, r.ptr);
 }
 
-bool validButton(int b) { return b >= 0 && b < 3; }
+bool validButton(int b) {
+  return b >= 0 && b < 3;
+}
 
 }  // namespace
 
@@ -104,11 +108,19 @@ float InputState::GetAxisRaw(const std::string& name) const {
   return axes_[a].hasSet ? pick(v, axes_[a].set) : v;
 }
 
-bool InputState::GetMouseButton(int b) const { return validButton(b) && pointerHeld_[b]; }
-bool InputState::GetMouseButtonDown(int b) const { return validButton(b) && pointerDown_[b]; }
-bool InputState::GetMouseButtonUp(int b) const { return validButton(b) && pointerUp_[b]; }
+bool InputState::GetMouseButton(int b) const {
+  return validButton(b) && pointerHeld_[b];
+}
+bool InputState::GetMouseButtonDown(int b) const {
+  return validButton(b) && pointerDown_[b];
+}
+bool InputState::GetMouseButtonUp(int b) const {
+  return validButton(b) && pointerUp_[b];
+}
 
-void InputState::Push(InputEvent e) { queue_.push_back(std::move(e)); }
+void InputState::Push(InputEvent e) {
+  queue_.push_back(std::move(e));
+}
 
 namespace {
 InputEvent event(Type type, std::string name = {}, int id = 0, Vector2 pos = {}, float value = 0,
@@ -139,19 +151,36 @@ void InputState::PointerDown(int button, Vector2 pos) {
 void InputState::PointerUp(int button, Vector2 pos) {
   if (validButton(button)) Push(event(Type::PointerUp, {}, button, pos));
 }
-void InputState::PointerMove(Vector2 pos) { Push(event(Type::PointerMove, {}, 0, pos)); }
-void InputState::Scroll(Vector2 delta) { Push(event(Type::Scroll, {}, 0, delta)); }
-void InputState::TouchDown(int id, Vector2 pos) { Push(event(Type::TouchDown, {}, id, pos)); }
-void InputState::TouchMove(int id, Vector2 pos) { Push(event(Type::TouchMove, {}, id, pos)); }
-void InputState::TouchUp(int id, Vector2 pos) { Push(event(Type::TouchUp, {}, id, pos)); }
-void InputState::SetAcceleration(Vector3 g) { Push(event(Type::Acceleration, {}, 0, {}, 0, g)); }
-void InputState::SetTiltEmulation(bool on) { Push(event(Type::TiltEmulation, {}, on ? 1 : 0)); }
-void InputState::ReleaseAll() { Push(event(Type::ReleaseAll)); }
+void InputState::PointerMove(Vector2 pos) {
+  Push(event(Type::PointerMove, {}, 0, pos));
+}
+void InputState::Scroll(Vector2 delta) {
+  Push(event(Type::Scroll, {}, 0, delta));
+}
+void InputState::TouchDown(int id, Vector2 pos) {
+  Push(event(Type::TouchDown, {}, id, pos));
+}
+void InputState::TouchMove(int id, Vector2 pos) {
+  Push(event(Type::TouchMove, {}, id, pos));
+}
+void InputState::TouchUp(int id, Vector2 pos) {
+  Push(event(Type::TouchUp, {}, id, pos));
+}
+void InputState::SetAcceleration(Vector3 g) {
+  Push(event(Type::Acceleration, {}, 0, {}, 0, g));
+}
+void InputState::SetTiltEmulation(bool on) {
+  Push(event(Type::TiltEmulation, {}, on ? 1 : 0));
+}
+void InputState::ReleaseAll() {
+  Push(event(Type::ReleaseAll));
+}
 
 void InputState::apply(const InputEvent& e) {
   auto findTouch = [&](int id) -> int {
     for (size_t i = 0; i < touches_.size(); ++i)
-      if (touches_[i].fingerId == id && touches_[i].phase != TouchPhase::Ended) return static_cast<int>(i);
+      if (touches_[i].fingerId == id && touches_[i].phase != TouchPhase::Ended)
+        return static_cast<int>(i);
     return -1;
   };
   switch (e.type) {
@@ -218,8 +247,10 @@ void InputState::apply(const InputEvent& e) {
       t.deltaPosition += e.pos - t.position;
       t.position = e.pos;
       // A touch shows Began for one frame even when the finger lifts at once.
-      if (t.phase == TouchPhase::Began) endNextFrame_[i] = 1;
-      else t.phase = TouchPhase::Ended;
+      if (t.phase == TouchPhase::Began)
+        endNextFrame_[i] = 1;
+      else
+        t.phase = TouchPhase::Ended;
       break;
     }
     case Type::Acceleration:
@@ -240,8 +271,10 @@ void InputState::apply(const InputEvent& e) {
           pointerUp_[b] = true;
         }
       for (size_t i = 0; i < touches_.size(); ++i)
-        if (touches_[i].phase == TouchPhase::Began) endNextFrame_[i] = 1;
-        else touches_[i].phase = TouchPhase::Ended;
+        if (touches_[i].phase == TouchPhase::Began)
+          endNextFrame_[i] = 1;
+        else
+          touches_[i].phase = TouchPhase::Ended;
       for (AxisState& a : axes_) a.hasSet = false;
       break;
   }
@@ -284,7 +317,8 @@ void InputState::BeginFrame(float dt) {
         if (held_[k]) return true;
       return false;
     };
-    float target = (anyHeld(defs[a].positive) ? 1.0f : 0.0f) - (anyHeld(defs[a].negative) ? 1.0f : 0.0f);
+    float target =
+        (anyHeld(defs[a].positive) ? 1.0f : 0.0f) - (anyHeld(defs[a].negative) ? 1.0f : 0.0f);
     AxisState& s = axes_[a];
     s.raw = target;
     if (target != 0) {
@@ -320,7 +354,8 @@ std::string InputState::Describe() const {
     out += "touch " + std::to_string(t.fingerId) + " " + phases[static_cast<int>(t.phase)] + " " +
            num(t.position.x) + " " + num(t.position.y) + " delta " + num(t.deltaPosition.x) + " " +
            num(t.deltaPosition.y) + "\n";
-  out += "accel " + num(acceleration_.x) + " " + num(acceleration_.y) + " " + num(acceleration_.z) + "\n";
+  out += "accel " + num(acceleration_.x) + " " + num(acceleration_.y) + " " + num(acceleration_.z) +
+         "\n";
   return out;
 }
 

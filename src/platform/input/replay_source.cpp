@@ -13,8 +13,7 @@
 namespace kb {
 
 std::unique_ptr<ReplaySource> ReplaySource::Parse(const std::string& text,
-                                                  const std::string& fileName,
-                                                  std::string& error) {
+                                                  const std::string& fileName, std::string& error) {
   auto replay = std::unique_ptr<ReplaySource>(new ReplaySource());
   std::istringstream in(text);
   std::string raw;
@@ -28,7 +27,8 @@ std::unique_ptr<ReplaySource> ReplaySource::Parse(const std::string& text,
     std::string_view line = raw;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (n == 1) {
-      if (line != "kerbside-input 1") return fail("not an input recording (it must start with \"kerbside-input 1\")");
+      if (line != "kerbside-input 1")
+        return fail("not an input recording (it must start with \"kerbside-input 1\")");
       continue;
     }
     if (line.empty() || line[0] == '#') continue;

@@ -27,8 +27,10 @@ void ScriptSource::Update(InputState& input, double gameTime, const std::string&
   }
 
   for (const Release& r : releases_) {
-    if (r.key.empty()) input.PointerUp(0, r.pos);
-    else input.KeyUp(r.key);
+    if (r.key.empty())
+      input.PointerUp(0, r.pos);
+    else
+      input.KeyUp(r.key);
   }
   releases_.clear();
 
@@ -92,12 +94,16 @@ void ScriptSource::run(const InputScript::Line& line, InputState& input) {
       break;
     }
     case C::Screenshot:
-      if (onScreenshot) onScreenshot(line.arg);
-      else log::Error(where(line) + "screenshot: this run cannot take screenshots");
+      if (onScreenshot)
+        onScreenshot(line.arg);
+      else
+        log::Error(where(line) + "screenshot: this run cannot take screenshots");
       break;
     case C::Quit:
-      if (onQuit) onQuit();
-      else log::Error(where(line) + "quit: nothing listens for quit in this run");
+      if (onQuit)
+        onQuit();
+      else
+        log::Error(where(line) + "quit: nothing listens for quit in this run");
       break;
     case C::WaitScene:
       break;

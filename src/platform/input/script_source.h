@@ -55,7 +55,7 @@ class ScriptSource {
 
   InputScript script_;
   size_t next_ = 0;
-  double base_ = 0;  // game time the current lines count from
+  double base_ = 0;                      // game time the current lines count from
   std::vector<Activation> activations_;  // scene activations not yet claimed by a wait-scene
   std::string lastScene_;
   bool sawFirstScene_ = false;

@@ -13,8 +13,8 @@ enum class TouchPhase {
 };
 
 struct Touch {
-  int fingerId = 0;    ///< stable while the finger stays down; small numbers, reused
-  Vector2 position;    ///< pixels from the bottom-left of the screen
+  int fingerId = 0;       ///< stable while the finger stays down; small numbers, reused
+  Vector2 position;       ///< pixels from the bottom-left of the screen
   Vector2 deltaPosition;  ///< movement this frame, pixels
   TouchPhase phase = TouchPhase::Began;
 };

@@ -36,7 +36,8 @@ bool exists(const std::string& p) {
 std::string moveAside(const std::string& path, const std::string& keptWal) {
   std::string base = path + ".corrupt-" + utcStamp();
   std::string aside = base;
-  for (int n = 2; exists(aside) || exists(aside + "-wal"); ++n) aside = base + "-" + std::to_string(n);
+  for (int n = 2; exists(aside) || exists(aside + "-wal"); ++n)
+    aside = base + "-" + std::to_string(n);
   std::error_code ec;
   fs::rename(path, aside, ec);
   if (ec) return {};
@@ -50,9 +51,13 @@ std::string moveAside(const std::string& path, const std::string& keptWal) {
 }  // namespace
 
 Prefs::Prefs() = default;
-Prefs::~Prefs() { Flush(); }
+Prefs::~Prefs() {
+  Flush();
+}
 
-std::unique_ptr<Prefs> Prefs::InMemory() { return std::unique_ptr<Prefs>(new Prefs()); }
+std::unique_ptr<Prefs> Prefs::InMemory() {
+  return std::unique_ptr<Prefs>(new Prefs());
+}
 
 std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
   std::unique_ptr<Prefs> p(new Prefs());
@@ -136,18 +141,22 @@ float Prefs::GetFloat(const std::string& key, float def) const {
   return v ? *v : def;
 }
 
-void Prefs::SetInt(const std::string& key, int value) { set(key, value); }
-void Prefs::SetFloat(const std::string& key, float value) { set(key, value); }
+void Prefs::SetInt(const std::string& key, int value) {
+  set(key, value);
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+  set(key, value);
+}
 
 void Prefs::set(const std::string& key, Value v) {
   auto [it, inserted] = values_.try_emplace(key, v);
   if (!inserted) {
     // Same type and the same bits: nothing changes on disk either.
-    bool same = it->second.index() == v.index() &&
-                (std::holds_alternative<int>(v)
-                     ? std::get<int>(it->second) == std::get<int>(v)
-                     : std::bit_cast<uint32_t>(std::get<float>(it->second)) ==
-                           std::bit_cast<uint32_t>(std::get<float>(v)));
+    bool same =
+        it->second.index() == v.index() &&
+        (std::holds_alternative<int>(v) ? std::get<int>(it->second) == std::get<int>(v)
+                                        : std::bit_cast<uint32_t>(std::get<float>(it->second)) ==
+                                              std::bit_cast<uint32_t>(std::get<float>(v)));
     if (same) return;
     it->second = v;
   }

@@ -56,16 +56,13 @@ std::string text(sqlite3_stmt* st, int col) {
 
 // Checks that the open file is a store of ours and reads its rows. `fresh` is set when the
 // file holds nothing at all yet (new, or an empty database) and needs the schema.
-bool inspect(sqlite3* db, bool& fresh, std::map<std::string, Prefs::Value>& values,
-             Failure& fail) {
+bool inspect(sqlite3* db, bool& fresh, std::map<std::string, Prefs::Value>& values, Failure& fail) {
   int appId = 0, tables = 0;
-  int rc = query(db, "PRAGMA application_id", [&](sqlite3_stmt* st) {
-    appId = sqlite3_column_int(st, 0);
-  });
+  int rc = query(db, "PRAGMA application_id",
+                 [&](sqlite3_stmt* st) { appId = sqlite3_column_int(st, 0); });
   if (rc == SQLITE_OK)
-    rc = query(db, "SELECT count(*) FROM sqlite_master", [&](sqlite3_stmt* st) {
-      tables = sqlite3_column_int(st, 0);
-    });
+    rc = query(db, "SELECT count(*) FROM sqlite_master",
+               [&](sqlite3_stmt* st) { tables = sqlite3_column_int(st, 0); });
   if (rc != SQLITE_OK) {
     fail = failure(db, rc);
     return false;
@@ -123,7 +120,9 @@ bool inspect(sqlite3* db, bool& fresh, std::map<std::string, Prefs::Value>& valu
   return true;
 }
 
-int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 }  // namespace
 
@@ -171,7 +170,9 @@ SqliteStore::OpenResult SqliteStore::Open(const std::string& path) {
   return out;
 }
 
-SqliteStore::~SqliteStore() { sqlite3_close(db_); }
+SqliteStore::~SqliteStore() {
+  sqlite3_close(db_);
+}
 
 bool SqliteStore::Write(const std::vector<std::pair<std::string, Prefs::Value>>& rows,
                         std::string& why) {
@@ -186,8 +187,9 @@ bool SqliteStore::Write(const std::vector<std::pair<std::string, Prefs::Value>>&
   for (size_t i = 0; rc == SQLITE_OK && i < rows.size(); ++i) {
     const auto& [key, value] = rows[i];
     bool isInt = std::holds_alternative<int>(value);
-    sqlite3_int64 v = isInt ? std::get<int>(value)
-                            : static_cast<sqlite3_int64>(std::bit_cast<uint32_t>(std::get<float>(value)));
+    sqlite3_int64 v =
+        isInt ? std::get<int>(value)
+              : static_cast<sqlite3_int64>(std::bit_cast<uint32_t>(std::get<float>(value)));
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, isInt ? "int" : "float", -1, SQLITE_STATIC);
     sqlite3_bind_int64(st, 3, v);

@@ -22,9 +22,9 @@ class SqliteStore {
   };
   struct OpenResult {
     Status status = Status::Unavailable;
-    std::unique_ptr<SqliteStore> store;    ///< set when status is Ok
+    std::unique_ptr<SqliteStore> store;          ///< set when status is Ok
     std::map<std::string, Prefs::Value> values;  ///< what could be read (also when Unavailable)
-    std::string why;                       ///< what went wrong, for the log line
+    std::string why;                             ///< what went wrong, for the log line
   };
 
   /// Opens or creates the file and checks that it is a store of ours.

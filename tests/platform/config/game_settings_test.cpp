@@ -1,5 +1,3 @@
-#include "platform/config/config.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/config/config.h"
 #include "platform/runtime/log.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +21,8 @@ struct Logged {
 
 // Loads `content` as a settings file and returns what was read and logged.
 GameSettings load(const std::string& content, Logged& logged, std::string& path) {
-  path = (fs::temp_directory_path() / ("kb_settings_" + std::to_string(::getpid()) + ".json")).string();
+  path = (fs::temp_directory_path() / ("kb_settings_" + std::to_string(::getpid()) + ".json"))
+             .string();
   { std::ofstream(path, std::ios::trunc) << content; }
   log::SetSink([&](log::Level level, const std::string& line) {
     if (level == log::Level::Error) logged.errors.push_back(line);
@@ -124,7 +124,10 @@ TEST(GameSettingsTest, DefaultPathFollowsXdg) {
   ::setenv("HOME", "/home/me", 1);
   EXPECT_EQ(DefaultSettingsPath(), "/home/me/.config/kerbside/settings.json");
   if (oldXdg) ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
-  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+  if (oldHome)
+    ::setenv("HOME", savedHome.c_str(), 1);
+  else
+    ::unsetenv("HOME");
 }
 
 }  // namespace

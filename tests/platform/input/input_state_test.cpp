@@ -20,8 +20,10 @@ struct Step {
 
 void press(InputState& in, const std::vector<std::string>& keys) {
   for (const std::string& k : keys) {
-    if (k[0] == '+') in.KeyDown(k.substr(1));
-    else in.KeyUp(k.substr(1));
+    if (k[0] == '+')
+      in.KeyDown(k.substr(1));
+    else
+      in.KeyUp(k.substr(1));
   }
 }
 
@@ -32,12 +34,20 @@ TEST(InputStateTest, KeyAxisSmoothing) {
   };
   const Case cases[] = {
       {"rises at 3 per second and stops at 1",
-       {{{"+Right"}, 0.1f, 0.3f, 1}, {{}, 0.1f, 0.6f, 1}, {{}, 0.1f, 0.9f, 1}, {{}, 0.1f, 1, 1},
+       {{{"+Right"}, 0.1f, 0.3f, 1},
+        {{}, 0.1f, 0.6f, 1},
+        {{}, 0.1f, 0.9f, 1},
+        {{}, 0.1f, 1, 1},
         {{}, 0.1f, 1, 1}}},
       {"falls back at 3 per second",
-       {{{"+Right"}, 0.2f, 0.6f, 1}, {{"-Right"}, 0.1f, 0.3f, 0}, {{}, 0.1f, 0, 0}, {{}, 0.1f, 0, 0}}},
+       {{{"+Right"}, 0.2f, 0.6f, 1},
+        {{"-Right"}, 0.1f, 0.3f, 0},
+        {{}, 0.1f, 0, 0},
+        {{}, 0.1f, 0, 0}}},
       {"snaps to 0 when reversed",
-       {{{"+Right"}, 0.2f, 0.6f, 1}, {{"-Right", "+Left"}, 0.1f, -0.3f, -1}, {{}, 0.1f, -0.6f, -1}}},
+       {{{"+Right"}, 0.2f, 0.6f, 1},
+        {{"-Right", "+Left"}, 0.1f, -0.3f, -1},
+        {{}, 0.1f, -0.6f, -1}}},
       {"letters drive it like arrows", {{{"+A"}, 0.1f, -0.3f, -1}, {{"+D"}, 0.1f, -0.0f, 0}}},
       {"both directions cancel", {{{"+Left", "+Right"}, 0.1f, 0, 0}}},
       {"a tap inside one frame does not move it", {{{"+Right", "-Right"}, 0.1f, 0, 0}}},

@@ -40,7 +40,9 @@ TEST(RecordReplayTest, ReplayRepeatsEveryFrameExactly) {
   std::vector<float> times;
   {
     ScriptSource source(std::move(*script));
-    source.locateUi = [](const std::string&) { return std::optional<Vector2>(Vector2(640.5f, 88)); };
+    source.locateUi = [](const std::string&) {
+      return std::optional<Vector2>(Vector2(640.5f, 88));
+    };
     InputState input;
     auto recorder = InputRecorder::Open(path);
     ASSERT_TRUE(recorder);
@@ -96,7 +98,8 @@ TEST(RecordReplayTest, BadRecordingsNameTheirLine) {
       {"kerbside-input 1\nkey-down W\n", "r.txt:2: an event before the first frame line"},
       {"kerbside-input 1\nframe 0.016\nkey-down Jump\n", "r.txt:3: unknown key \"Jump\""},
       {"kerbside-input 1\nframe soon\n", "r.txt:2: frame time \"soon\" is not a number"},
-      {"kerbside-input 1\nframe 0.1\npointer-down 5 1 1\n", "r.txt:3: \"5\" is not a pointer button"},
+      {"kerbside-input 1\nframe 0.1\npointer-down 5 1 1\n",
+       "r.txt:3: \"5\" is not a pointer button"},
       {"kerbside-input 1\nframe 0.1\naccel 1 2\n", "r.txt:3: accel takes 3 values"},
       {"kerbside-input 1\nscreen 0 720\n", "r.txt:2: screen takes a width and a height"},
   };

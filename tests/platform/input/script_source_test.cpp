@@ -31,11 +31,11 @@ struct ScriptRun {
 
 TEST(ScriptSourceTest, TimesCountFromWhenTheAwaitedSceneBecameActive) {
   ScriptRun r{make("0.3 key-down W\n"
-             "0 wait-scene Gameplay\n"
-             "0.5 key-up W\n"
-             "0 wait-scene Gameplay\n"  // needs a new load of the scene
-             "0.2 key-tap C\n"),
-        {}};
+                   "0 wait-scene Gameplay\n"
+                   "0.5 key-up W\n"
+                   "0 wait-scene Gameplay\n"  // needs a new load of the scene
+                   "0.2 key-tap C\n"),
+              {}};
   std::vector<int> wDown, wUp, cDown, cUp;
   for (int f = 0; f < 40; ++f) {
     // Frames 0-9 in the menu, 10-24 in the first Gameplay, then a reload at frame 25.
@@ -78,7 +78,8 @@ TEST(ScriptSourceTest, ClicksBecomePointerPresses) {
   for (int f = 0; f < 9; ++f) {
     r.frame("MainMenu");
     if (r.input.GetMouseButtonDown(0))
-      seen.push_back("down " + std::to_string(f) + " " + std::to_string(int(r.input.mousePosition().x)));
+      seen.push_back("down " + std::to_string(f) + " " +
+                     std::to_string(int(r.input.mousePosition().x)));
     if (r.input.GetMouseButtonUp(0)) seen.push_back("up " + std::to_string(f));
   }
   log::SetSink(nullptr);

@@ -80,8 +80,8 @@ TEST_F(SdlInputSourceTest, MouseInPixelsFromTheBottomLeft) {
   wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
   source.HandleEvent(wheel);
   frame();
-  EXPECT_NEAR(input.GetAxis("Mouse X"), 2.0f, 1e-5f);   // 20 pixels to the right
-  EXPECT_NEAR(input.GetAxis("Mouse Y"), 2.0f, 1e-5f);   // 20 pixels up
+  EXPECT_NEAR(input.GetAxis("Mouse X"), 2.0f, 1e-5f);  // 20 pixels to the right
+  EXPECT_NEAR(input.GetAxis("Mouse Y"), 2.0f, 1e-5f);  // 20 pixels up
   EXPECT_NEAR(input.GetAxis("Mouse ScrollWheel"), -0.1f, 1e-5f);
   EXPECT_TRUE(input.GetMouseButtonDown(2));
 }

@@ -38,7 +38,9 @@ class PrefsTest : public ::testing::Test {
     log::SetSink(nullptr);
     fs::remove_all(dir_);
   }
-  std::string file(const std::string& name = "prefs.sqlite3") const { return (dir_ / name).string(); }
+  std::string file(const std::string& name = "prefs.sqlite3") const {
+    return (dir_ / name).string();
+  }
 
   // Files in the test folder whose name starts with `prefix`.
   std::vector<std::string> filesStartingWith(const std::string& prefix) const {
@@ -74,7 +76,9 @@ int inChild(F body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
-bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(float a, float b) {
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
 
 TEST_F(PrefsTest, ValuesCrossToAnotherProcessExactly) {
   const std::string path = file("sub/folder/prefs.sqlite3");  // folders are created
@@ -135,13 +139,13 @@ TEST_F(PrefsTest, ReadsFollowKeyTypeAndExactKey) {
     float wantFloat;
   };
   const Case cases[] = {
-      {"Sound", 5, -1.0f, 1, -1.0f},        // int key: float read gives its default
-      {"GreenColor", 5, -1.0f, 5, 0.5f},    // float key: int read gives its default
-      {"sound", 5, -1.0f, 5, -1.0f},        // keys are case-sensitive
-      {"Sound ", 5, -1.0f, 5, -1.0f},       // and exact
-      {"Missing", 0, 0.0f, 0, 0.0f},        // defaults of a read with none given are 0
-      {"Flip", 5, -1.0f, 5, 4.0f},          // int then float: a float key
-      {"Flop", 5, -1.0f, 9, -1.0f},         // float then int: an int key
+      {"Sound", 5, -1.0f, 1, -1.0f},      // int key: float read gives its default
+      {"GreenColor", 5, -1.0f, 5, 0.5f},  // float key: int read gives its default
+      {"sound", 5, -1.0f, 5, -1.0f},      // keys are case-sensitive
+      {"Sound ", 5, -1.0f, 5, -1.0f},     // and exact
+      {"Missing", 0, 0.0f, 0, 0.0f},      // defaults of a read with none given are 0
+      {"Flip", 5, -1.0f, 5, 4.0f},        // int then float: a float key
+      {"Flop", 5, -1.0f, 9, -1.0f},       // float then int: an int key
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -167,12 +171,13 @@ TEST_F(PrefsTest, WritesReachTheFileOnlyOnFlushInOneTransaction) {
   ASSERT_EQ(sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   auto rowsOnDisk = [&] {
     int n = -1;
-    sqlite3_exec(reader, "SELECT count(*) FROM prefs",
-                 [](void* out, int, char** v, char**) {
-                   *static_cast<int*>(out) = std::atoi(v[0]);
-                   return 0;
-                 },
-                 &n, nullptr);
+    sqlite3_exec(
+        reader, "SELECT count(*) FROM prefs",
+        [](void* out, int, char** v, char**) {
+          *static_cast<int*>(out) = std::atoi(v[0]);
+          return 0;
+        },
+        &n, nullptr);
     return n;
   };
 
@@ -187,8 +192,8 @@ TEST_F(PrefsTest, WritesReachTheFileOnlyOnFlushInOneTransaction) {
   EXPECT_EQ(p->commits(), 1u);
   EXPECT_EQ(rowsOnDisk(), 41);
 
-  p->Flush();                  // nothing waiting: no transaction
-  p->SetInt("0P3", 1);         // same value again: nothing changes
+  p->Flush();           // nothing waiting: no transaction
+  p->SetInt("0P3", 1);  // same value again: nothing changes
   EXPECT_FALSE(p->Dirty());
   p->SetInt("0P3", 2);
   p->Flush();
@@ -234,7 +239,8 @@ void runSql(const std::string& path, const char* sql) {
 }
 
 void makeForeignDatabase(const std::string& path) {
-  runSql(path, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1)");
+  runSql(path,
+         "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1)");
 }
 
 void makeWrongColumns(const std::string& path) {
@@ -329,7 +335,10 @@ TEST_F(PrefsTest, DefaultPathFollowsXdg) {
   EXPECT_EQ(Prefs::DefaultPath(), "/home/me/.local/share/kerbside/prefs.sqlite3");
 
   if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+  if (oldHome)
+    ::setenv("HOME", savedHome.c_str(), 1);
+  else
+    ::unsetenv("HOME");
 }
 
 }  // namespace

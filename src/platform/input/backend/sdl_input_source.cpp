@@ -15,7 +15,8 @@ const char* keyName(SDL_Scancode sc) {
   static const char* letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
                                   "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
   static const char* digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
-  static const char* fkeys[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+  static const char* fkeys[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                "F7", "F8", "F9", "F10", "F11", "F12"};
   if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return letters[sc - SDL_SCANCODE_A];
   if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) return digits[sc - SDL_SCANCODE_1];
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return fkeys[sc - SDL_SCANCODE_F1];
@@ -23,55 +24,97 @@ const char* keyName(SDL_Scancode sc) {
     case SDL_SCANCODE_ESCAPE:
     case SDL_SCANCODE_AC_BACK:  // the phone's back button
       return "Escape";
-    case SDL_SCANCODE_SPACE: return "Space";
+    case SDL_SCANCODE_SPACE:
+      return "Space";
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return "Return";
-    case SDL_SCANCODE_TAB: return "Tab";
-    case SDL_SCANCODE_BACKSPACE: return "Backspace";
-    case SDL_SCANCODE_DELETE: return "Delete";
-    case SDL_SCANCODE_INSERT: return "Insert";
-    case SDL_SCANCODE_HOME: return "Home";
-    case SDL_SCANCODE_END: return "End";
-    case SDL_SCANCODE_PAGEUP: return "PageUp";
-    case SDL_SCANCODE_PAGEDOWN: return "PageDown";
-    case SDL_SCANCODE_UP: return "Up";
-    case SDL_SCANCODE_DOWN: return "Down";
-    case SDL_SCANCODE_LEFT: return "Left";
-    case SDL_SCANCODE_RIGHT: return "Right";
-    case SDL_SCANCODE_LSHIFT: return "LeftShift";
-    case SDL_SCANCODE_RSHIFT: return "RightShift";
-    case SDL_SCANCODE_LCTRL: return "LeftControl";
-    case SDL_SCANCODE_RCTRL: return "RightControl";
-    case SDL_SCANCODE_LALT: return "LeftAlt";
-    case SDL_SCANCODE_RALT: return "RightAlt";
-    case SDL_SCANCODE_MINUS: return "Minus";
-    case SDL_SCANCODE_EQUALS: return "Equals";
-    case SDL_SCANCODE_COMMA: return "Comma";
-    case SDL_SCANCODE_PERIOD: return "Period";
-    case SDL_SCANCODE_SLASH: return "Slash";
-    default: return nullptr;
+    case SDL_SCANCODE_KP_ENTER:
+      return "Return";
+    case SDL_SCANCODE_TAB:
+      return "Tab";
+    case SDL_SCANCODE_BACKSPACE:
+      return "Backspace";
+    case SDL_SCANCODE_DELETE:
+      return "Delete";
+    case SDL_SCANCODE_INSERT:
+      return "Insert";
+    case SDL_SCANCODE_HOME:
+      return "Home";
+    case SDL_SCANCODE_END:
+      return "End";
+    case SDL_SCANCODE_PAGEUP:
+      return "PageUp";
+    case SDL_SCANCODE_PAGEDOWN:
+      return "PageDown";
+    case SDL_SCANCODE_UP:
+      return "Up";
+    case SDL_SCANCODE_DOWN:
+      return "Down";
+    case SDL_SCANCODE_LEFT:
+      return "Left";
+    case SDL_SCANCODE_RIGHT:
+      return "Right";
+    case SDL_SCANCODE_LSHIFT:
+      return "LeftShift";
+    case SDL_SCANCODE_RSHIFT:
+      return "RightShift";
+    case SDL_SCANCODE_LCTRL:
+      return "LeftControl";
+    case SDL_SCANCODE_RCTRL:
+      return "RightControl";
+    case SDL_SCANCODE_LALT:
+      return "LeftAlt";
+    case SDL_SCANCODE_RALT:
+      return "RightAlt";
+    case SDL_SCANCODE_MINUS:
+      return "Minus";
+    case SDL_SCANCODE_EQUALS:
+      return "Equals";
+    case SDL_SCANCODE_COMMA:
+      return "Comma";
+    case SDL_SCANCODE_PERIOD:
+      return "Period";
+    case SDL_SCANCODE_SLASH:
+      return "Slash";
+    default:
+      return nullptr;
   }
 }
 
 // The keys a controller button presses (up to two).
 std::vector<const char*> buttonKeys(int button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return {"JoystickButton0"};
-    case SDL_CONTROLLER_BUTTON_B: return {"JoystickButton1"};
-    case SDL_CONTROLLER_BUTTON_X: return {"JoystickButton2"};
-    case SDL_CONTROLLER_BUTTON_Y: return {"JoystickButton3"};
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return {"JoystickButton4"};
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return {"JoystickButton5"};
-    case SDL_CONTROLLER_BUTTON_BACK: return {"JoystickButton6", "Escape"};
-    case SDL_CONTROLLER_BUTTON_START: return {"JoystickButton7"};
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return {"JoystickButton8"};
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return {"JoystickButton9"};
-    case SDL_CONTROLLER_BUTTON_GUIDE: return {"JoystickButton10"};
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return {"Up"};
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return {"Down"};
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {"Left"};
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {"Right"};
-    default: return {};
+    case SDL_CONTROLLER_BUTTON_A:
+      return {"JoystickButton0"};
+    case SDL_CONTROLLER_BUTTON_B:
+      return {"JoystickButton1"};
+    case SDL_CONTROLLER_BUTTON_X:
+      return {"JoystickButton2"};
+    case SDL_CONTROLLER_BUTTON_Y:
+      return {"JoystickButton3"};
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return {"JoystickButton4"};
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return {"JoystickButton5"};
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return {"JoystickButton6", "Escape"};
+    case SDL_CONTROLLER_BUTTON_START:
+      return {"JoystickButton7"};
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return {"JoystickButton8"};
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return {"JoystickButton9"};
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+      return {"JoystickButton10"};
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return {"Up"};
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return {"Down"};
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return {"Left"};
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return {"Right"};
+    default:
+      return {};
   }
 }
 
@@ -84,7 +127,9 @@ float stick(int16_t raw) {
   return std::copysign((a - kDead) / (1 - kDead), v);
 }
 
-float pick(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float pick(float a, float b) {
+  return std::fabs(b) > std::fabs(a) ? b : a;
+}
 
 }  // namespace
 
@@ -95,7 +140,9 @@ SdlInputSource::~SdlInputSource() {
   for (SDL_Sensor* s : sensors_) SDL_SensorClose(s);
 }
 
-void SdlInputSource::PrepareSdl() { SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0"); }
+void SdlInputSource::PrepareSdl() {
+  SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+}
 
 void SdlInputSource::Start() {
   // SDL reads the file itself when it starts; reading it again here only adds the same
@@ -152,11 +199,20 @@ void SdlInputSource::setAxis(int slot, const char* name, float value) {
 
 void SdlInputSource::controllerAxis(int axis, int16_t value) {
   switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: stickX_ = stick(value); break;
-    case SDL_CONTROLLER_AXIS_LEFTY: stickY_ = -stick(value); break;  // SDL's y points down
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: leftTrigger_ = std::fmax(0.0f, stick(value)); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: rightTrigger_ = std::fmax(0.0f, stick(value)); break;
-    default: return;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      stickX_ = stick(value);
+      break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      stickY_ = -stick(value);
+      break;  // SDL's y points down
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      leftTrigger_ = std::fmax(0.0f, stick(value));
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      rightTrigger_ = std::fmax(0.0f, stick(value));
+      break;
+    default:
+      return;
   }
   setAxis(0, "Horizontal", stickX_);
   setAxis(1, "Vertical", pick(stickY_, rightTrigger_ - leftTrigger_));
@@ -169,8 +225,10 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
       if (e.key.repeat) return;
       const char* name = keyName(e.key.keysym.scancode);
       if (!name) return;
-      if (e.type == SDL_KEYDOWN) input_.KeyDown(name);
-      else input_.KeyUp(name);
+      if (e.type == SDL_KEYDOWN)
+        input_.KeyDown(name);
+      else
+        input_.KeyUp(name);
       return;
     }
     case SDL_MOUSEMOTION:
@@ -178,14 +236,16 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      int b = e.button.button == SDL_BUTTON_LEFT    ? 0
+      int b = e.button.button == SDL_BUTTON_LEFT     ? 0
               : e.button.button == SDL_BUTTON_RIGHT  ? 1
               : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                      : -1;
       if (b < 0) return;
       Vector2 at = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      if (e.type == SDL_MOUSEBUTTONDOWN) input_.PointerDown(b, at);
-      else input_.PointerUp(b, at);
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        input_.PointerDown(b, at);
+      else
+        input_.PointerUp(b, at);
       return;
     }
     case SDL_MOUSEWHEEL: {
@@ -203,7 +263,8 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
         if (it != fingers_.end()) return;
         int id = 0;  // the smallest id not in use
         auto inUse = [&](int n) {
-          return std::any_of(fingers_.begin(), fingers_.end(), [n](auto& f) { return f.second == n; });
+          return std::any_of(fingers_.begin(), fingers_.end(),
+                             [n](auto& f) { return f.second == n; });
         };
         while (inUse(id)) ++id;
         fingers_[e.tfinger.fingerId] = id;
@@ -240,8 +301,10 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       for (const char* k : buttonKeys(e.cbutton.button)) {
-        if (e.type == SDL_CONTROLLERBUTTONDOWN) input_.KeyDown(k);
-        else input_.KeyUp(k);
+        if (e.type == SDL_CONTROLLERBUTTONDOWN)
+          input_.KeyDown(k);
+        else
+          input_.KeyUp(k);
       }
       return;
     case SDL_CONTROLLERAXISMOTION:
