@@ -1,0 +1,56 @@
+#include "platform/ui/on_screen_controls.h"
+
+#include <string>
+
+#include "platform/scene/engine.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+
+namespace kb {
+
+float OnScreenControls::wheelSteer() const {
+  return wheel && wheel->isActiveAndEnabled() ? wheel->value() : 0.0f;
+}
+
+float OnScreenControls::steer() const { return wheelShown() ? wheelSteer() : arrowSteer(); }
+
+bool OnScreenControls::wheelShown() const { return wheel && wheel->gameObject().activeInHierarchy(); }
+
+void OnScreenControls::ShowWheel(bool on) {
+  if (wheel) wheel->gameObject().SetActive(on);
+  if (leftButton) leftButton->gameObject().SetActive(!on);
+  if (rightButton) rightButton->gameObject().SetActive(!on);
+}
+
+OnScreenControls& OnScreenControls::Build(Engine& engine, GameObject& canvasObject,
+                                          const Look& look) {
+  GameObject& root = engine.CreateObject("DrivingControls", &canvasObject.transform());
+  root.AddComponent<RectTransform>().StretchToParent();
+  auto& controls = root.AddComponent<OnScreenControls>();
+
+  auto place = [&](const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
+                   const std::shared_ptr<Sprite>& sprite) -> GameObject& {
+    GameObject& o = engine.CreateObject(name, &root.transform());
+    o.AddComponent<RectTransform>().SetAnchored(anchor, pos, size);
+    Image& img = o.AddComponent<Image>();
+    img.sprite = sprite;
+    img.preserveAspect = sprite != nullptr;
+    if (!sprite) img.color = Color(1, 1, 1, 0.35f);
+    return o;
+  };
+  auto button = [&](const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
+                    const std::shared_ptr<Sprite>& sprite) {
+    return Ref<HoldButton>(&place(name, anchor, pos, size, sprite).AddComponent<HoldButton>());
+  };
+  controls.leftButton = button("Left", {0, 0}, {180, 170}, {220, 220}, look.left);
+  controls.rightButton = button("Right", {0, 0}, {440, 170}, {220, 220}, look.right);
+  controls.gasButton = button("Gas", {1, 0}, {-170, 210}, {200, 320}, look.gas);
+  controls.brakeButton = button("Brake", {1, 0}, {-410, 160}, {220, 220}, look.brake);
+  controls.handbrakeButton = button("Handbrake", {1, 0}, {-410, 400}, {160, 160}, look.handbrake);
+  GameObject& w = place("SteeringWheel", {0, 0}, {310, 270}, {420, 420}, look.wheel);
+  controls.wheel = Ref<SteeringWheel>(&w.AddComponent<SteeringWheel>());
+  w.SetActive(false);
+  return controls;
+}
+
+}  // namespace kb
