@@ -16,6 +16,10 @@ namespace kb {
 class Prefs;
 class UiSystem;
 class AudioSystem;
+class InputState;
+class ScriptSource;
+class InputRecorder;
+class ReplaySource;
 
 class Application {
  public:
@@ -38,6 +42,7 @@ class Application {
 
  private:
   bool ShouldStop() const;
+  bool OpenInputSources();
   void Finish();
   void WriteReport() const;
 
@@ -48,6 +53,10 @@ class Application {
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Module> prefsWriter_;
+  std::unique_ptr<InputState> input_;
+  std::unique_ptr<ScriptSource> script_;
+  std::unique_ptr<InputRecorder> recorder_;
+  std::unique_ptr<ReplaySource> replay_;
   long long frames_ = 0;
   bool finished_ = false;
 };

@@ -130,6 +130,7 @@ class Engine {
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   /// Builds and switches to the scene at once (the first scene, tests).
   bool LoadScene(const std::string& name);
+  bool HasScene(const std::string& name) const { return findScene(name) != nullptr; }
   const std::string& activeSceneName() const { return activeScene_; }
   int activeSceneIndex() const { return activeSceneIndex_; }
   bool loading() const { return !loads_.empty(); }
