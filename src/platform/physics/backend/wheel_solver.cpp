@@ -1,0 +1,207 @@
+#include "platform/physics/backend/wheel_solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/physics/backend/proxy.h"
+#include "platform/physics/wheel_collider.h"
+
+namespace kb {
+
+namespace {
+
+constexpr int kPasses = 10;
+
+struct WheelState {
+  WheelCollider* wc = nullptr;
+  bool grounded = false;
+  bool bottomed = false;  // the ground is closer than full compression allows
+  float length = 0;       // suspension length, metres
+  float inertia = 1;      // spin inertia, kg·m²
+  float radius = 0.35f;
+  float load = 0;         // spring + damper, newtons
+  btVector3 up, f, s, n, point, r;
+  btVector3 groundVel{0, 0, 0};
+  btRigidBody* ground = nullptr;  // dynamic ground body, for the reaction
+  Collider* collider = nullptr;
+  float kx = 0, ky = 0, kn = 0;       // inverse effective masses of the three directions
+  float accX = 0, accY = 0, accN = 0, accB = 0;  // accumulated impulses of this step
+  btVector3 totalImpulse{0, 0, 0};
+};
+
+btVector3 Rotate(const Quaternion& q, const btVector3& v) { return ToBt(q * ToKb(v)); }
+
+}  // namespace
+
+void WheelSolver::Solve(Proxy& p, btCollisionWorld& world, float dt) {
+  if (p.wheels.empty() || !p.object || dt <= 0) return;
+  btRigidBody& body = *p.object;
+  const bool dynamic = p.motion == Proxy::Motion::Dynamic;
+
+  const btVector3 v0 = body.getLinearVelocity();
+  const btVector3 w0 = body.getAngularVelocity();
+  const btScalar invMass = body.getInvMass();
+  const btMatrix3x3& invI = body.getInvInertiaTensorWorld();
+  const btVector3 linF = body.getLinearFactor();
+  const btVector3 angF = body.getAngularFactor();
+  const btVector3 com = body.getCenterOfMassPosition();
+  // What the step adds by itself: gravity and the pushes already applied.
+  btVector3 vExtra(0, 0, 0), wExtra(0, 0, 0);
+  if (dynamic) {
+    vExtra = (body.getTotalForce() * invMass + body.getGravity() * linF) * dt;
+    wExtra = (invI * body.getTotalTorque()) * dt;
+  }
+  btVector3 dv(0, 0, 0), dw(0, 0, 0);  // what the wheels add
+
+  auto velocityAt = [&](const btVector3& r) { return v0 + vExtra + dv + (w0 + wExtra + dw).cross(r); };
+  auto push = [&](const btVector3& impulse, const btVector3& r) {
+    dv += impulse * linF * invMass;
+    dw += (invI * r.cross(impulse * linF)) * angF;
+  };
+  auto inverseMass = [&](const btVector3& r, const btVector3& d) {
+    const btVector3 dl = d * linF;
+    return invMass * dl.dot(d) + ((invI * r.cross(dl)) * angF).cross(r).dot(d);
+  };
+
+  std::vector<WheelState> ws(p.wheels.size());
+  for (size_t i = 0; i < p.wheels.size(); ++i) {
+    WheelState& st = ws[i];
+    WheelCollider& wc = *p.wheels[i];
+    st.wc = &wc;
+    const Transform& t = wc.transform();
+    const float travel = std::max(0.0f, wc.suspensionDistance);
+    st.radius = std::max(0.01f, wc.radius);
+    st.inertia = std::max(1e-3f, 0.5f * std::max(0.1f, wc.mass) * st.radius * st.radius);
+    st.up = ToBt(t.up());
+    const btVector3 mount = ToBt(t.TransformPoint(wc.center()));
+    const btVector3 wheelFwd =
+        Rotate(Quaternion::AngleAxis(wc.steerAngle, t.up()), ToBt(t.forward()));
+    st.length = travel;
+
+    const btVector3 to = mount - st.up * (travel + st.radius);
+    ColliderRayCallback ray;
+    ray.ignore = &body;
+    world.rayTest(mount, to, ray);
+    if (ray.hasHit() && ray.collider) {
+      const float dist = ray.m_closestHitFraction * (travel + st.radius);
+      st.grounded = true;
+      st.collider = ray.collider;
+      st.point = mount.lerp(to, ray.m_closestHitFraction);
+      st.n = ray.normal.length2() > 1e-12f ? ray.normal.normalized() : st.up;
+      st.length = std::clamp(dist - st.radius, 0.0f, travel);
+      st.bottomed = dist - st.radius <= 0.0f;
+      st.r = st.point - com;
+      if (const btRigidBody* g = btRigidBody::upcast(ray.m_collisionObject)) {
+        st.groundVel = g->getVelocityInLocalPoint(st.point - g->getCenterOfMassPosition());
+        if (!g->isStaticOrKinematicObject()) st.ground = const_cast<btRigidBody*>(g);
+      }
+      // Tyre frame on the ground plane.
+      btVector3 f = wheelFwd - st.n * wheelFwd.dot(st.n);
+      if (f.length2() < 1e-8f) f = st.n.cross(ToBt(t.right()));
+      st.f = f.normalized();
+      st.s = st.n.cross(st.f).normalized();
+    }
+
+    // Spin: motor and hub drag.
+    wc.spin_ += wc.motorTorque * dt / st.inertia;
+    wc.spin_ /= 1.0f + std::max(0.0f, wc.wheelDampingRate) * dt / st.inertia;
+
+    if (!st.grounded || !dynamic) continue;
+    // Spring and damper, from the motion at the start of the step.
+    const float compression = travel - st.length;
+    const btVector3 rel = v0 + w0.cross(st.r) - st.groundVel;
+    const float compressionSpeed = -rel.dot(st.up);
+    st.load = std::max(0.0f, wc.suspensionSpring * compression + wc.suspensionDamper * compressionSpeed);
+    const btVector3 j = st.up * (st.load * dt);
+    push(j, st.r);
+    st.totalImpulse += j;
+    st.kx = inverseMass(st.r, st.f) + st.radius * st.radius / st.inertia;
+    st.ky = inverseMass(st.r, st.s);
+    st.kn = inverseMass(st.r, st.up);
+  }
+
+  for (int pass = 0; pass < kPasses; ++pass) {
+    for (WheelState& st : ws) {
+      WheelCollider& wc = *st.wc;
+      // Brake: holds the spin towards zero with at most brakeTorque.
+      const float brake = std::max(0.0f, wc.brakeTorque) * dt;
+      if (brake > 0) {
+        const float acc = std::clamp(st.accB - wc.spin_ * st.inertia, -brake, brake);
+        wc.spin_ += (acc - st.accB) / st.inertia;
+        st.accB = acc;
+      }
+      if (!st.grounded || !dynamic) continue;
+      // Hard stop at full compression: the patch may not move further into the car.
+      if (st.bottomed && st.kn > 0) {
+        const float un = (velocityAt(st.r) - st.groundVel).dot(st.up);
+        const float acc = std::max(0.0f, st.accN - un / st.kn);
+        const btVector3 j = st.up * (acc - st.accN);
+        st.accN = acc;
+        push(j, st.r);
+        st.totalImpulse += j;
+      }
+      // Tyre: stick if the friction ellipse allows it, slide at its edge otherwise.
+      const btVector3 rel = velocityAt(st.r) - st.groundVel;
+      const float ux = rel.dot(st.f) - wc.spin_ * st.radius;
+      const float uy = rel.dot(st.s);
+      float nx = st.accX - (st.kx > 0 ? ux / st.kx : 0.0f);
+      float ny = st.accY - (st.ky > 0 ? uy / st.ky : 0.0f);
+      const float normalImpulse = st.load * dt + st.accN;
+      const float limX = std::max(0.0f, wc.forwardGrip) * normalImpulse;
+      const float limY = std::max(0.0f, wc.sidewaysGrip) * normalImpulse;
+      if (limX <= 0 || limY <= 0) {
+        nx = ny = 0;
+      } else {
+        const float e = (nx / limX) * (nx / limX) + (ny / limY) * (ny / limY);
+        if (e > 1.0f) {
+          const float k = 1.0f / std::sqrt(e);
+          nx *= k;
+          ny *= k;
+        }
+      }
+      const float dx = nx - st.accX, dy = ny - st.accY;
+      st.accX = nx;
+      st.accY = ny;
+      const btVector3 j = st.f * dx + st.s * dy;
+      push(j, st.r);
+      st.totalImpulse += j;
+      wc.spin_ -= dx * st.radius / st.inertia;
+    }
+  }
+
+  if (dynamic) {
+    body.setLinearVelocity(v0 + dv);
+    body.setAngularVelocity(w0 + dw);
+  }
+
+  for (WheelState& st : ws) {
+    WheelCollider& wc = *st.wc;
+    wc.length_ = st.length;
+    wc.grounded_ = st.grounded;
+    wc.spinAngle_ = std::fmod(wc.spinAngle_ + wc.spin_ * dt * Mathf::Rad2Deg, 360.0f);
+    if (wc.spinAngle_ < 0) wc.spinAngle_ += 360.0f;
+    if (!st.grounded) {
+      wc.hit_ = WheelHit{};
+      wc.hitCollider_.reset();
+      continue;
+    }
+    const btVector3 rel = velocityAt(st.r) - st.groundVel;
+    WheelHit& h = wc.hit_;
+    h.point = ToKb(st.point);
+    h.normal = ToKb(st.n);
+    h.forwardDir = ToKb(st.f);
+    h.sidewaysDir = ToKb(st.s);
+    h.force = dynamic ? st.load + st.accN / dt : 0.0f;
+    h.forwardSlip = wc.spin_ * st.radius - rel.dot(st.f);
+    h.sidewaysSlip = rel.dot(st.s);
+    h.collider = nullptr;
+    wc.hitCollider_ = Ref<Collider>(st.collider);
+    if (st.ground && dynamic) {
+      st.ground->applyImpulse(-st.totalImpulse, st.point - st.ground->getCenterOfMassPosition());
+      st.ground->activate();
+    }
+  }
+}
+
+}  // namespace kb
