@@ -11,7 +11,7 @@ class Light;
 
 struct Lighting {
   /// Light that reaches every surface from the sky.
-  Color ambient{0.42f, 0.45f, 0.5f, 1.0f};
+  Color ambient{0.36f, 0.39f, 0.46f, 1.0f};
   /// Sky straight up, at the horizon, and below the horizon.
   Color skyZenith{0.22f, 0.44f, 0.82f, 1.0f};
   Color skyHorizon{0.66f, 0.76f, 0.9f, 1.0f};

@@ -1,0 +1,202 @@
+// Real GL drawing on an offscreen surface, with a desktop GL 3.3 core context and with an
+// OpenGL ES 3.0 one: the same frame comes out of both.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/render/gl_fixture.h"
+
+namespace kb::test {
+namespace {
+
+class GlRender : public ::testing::TestWithParam<GlApi> {};
+
+std::string ApiName(const ::testing::TestParamInfo<GlApi>& i) {
+  return i.param == GlApi::Gles30 ? "GLES30" : "GL33";
+}
+
+/// A grey cube in front of the camera, lit from over the camera's shoulder.
+void LitCube(GlScene& s) {
+  s.MainCamera({0, 0, -4}, {0, 0, 0});
+  s.Sun({0.2f, -0.6f, 0.8f});
+  auto mat = std::make_shared<Material>("Standard", "Grey");
+  mat->setColor({0.8f, 0.8f, 0.8f});
+  s.Object("Cube", CubeMesh(1.5f), mat);
+}
+
+TEST_P(GlRender, LitCubeOnTheSky) {
+  GlScene s(GetParam());
+  KB_SKIP_WITHOUT_GL(s);
+  LitCube(s);
+  s.Frame();
+  Image img = s.Shot("lit_cube");
+  ASSERT_EQ(img.width, 320);
+  ASSERT_EQ(img.height, 240);
+
+  const Lighting& l = s.renderer.lighting();
+  Color centre = PixelAt(img, 160, 120);
+  // The front face: albedo x (ambient + sun x cos(angle)), well above the ambient alone.
+  Light* sun = s.renderer.sun();
+  float ndl = Vector3::Dot({0, 0, -1}, -sun->direction());
+  Color expect = Color{0.8f, 0.8f, 0.8f} * (l.ambient + sun->color * (sun->intensity * ndl));
+  EXPECT_LT(ColorDistance(centre, expect), 0.03f) << centre.r << " " << centre.g << " " << centre.b;
+  EXPECT_GT(Luma(centre), Luma(l.ambient * 0.8f) + 0.2f);
+
+  Camera& cam = *s.renderer.mainCamera();
+  for (auto [x, y] : {std::pair{0, 0}, {319, 0}, {0, 239}, {319, 239}}) {
+    Vector3 o, d;
+    cam.ScreenPointToRay({x + 0.5f, 239 - y + 0.5f}, o, d);
+    Color sky = SkyColorAt(l, d);
+    EXPECT_LT(ColorDistance(PixelAt(img, x, y), sky), 0.03f) << "corner " << x << "," << y;
+  }
+}
+
+TEST_P(GlRender, MergedStaticGeometryLooksTheSameAsSeparateObjects) {
+  Image separate, merged;
+  for (bool merge : {false, true}) {
+    GlScene s(GetParam());
+    KB_SKIP_WITHOUT_GL(s);
+    s.MainCamera({0, 6, -12}, {0, 0, 0});
+    s.Sun();
+    GameObject& root = s.engine.CreateObject("Town");
+    auto red = std::make_shared<Material>("Standard", "Red");
+    red->setColor({0.9f, 0.2f, 0.2f});
+    auto blue = std::make_shared<Material>("Standard", "Blue");
+    blue->setColor({0.2f, 0.3f, 0.9f});
+    auto cube = CubeMesh();
+    for (int i = 0; i < 25; ++i) {
+      GameObject& go = s.Object("Box", cube, i % 2 ? red : blue,
+                                {static_cast<float>(i % 5) * 2 - 4, 0, static_cast<float>(i / 5) * 2 - 2},
+                                &root.transform());
+      go.transform().setLocalScale({1, 1 + (i % 3) * 0.5f, 1});
+      go.transform().setRotation(Quaternion::Euler(0, i * 17.0f, 0));
+    }
+    s.Object("Ground", QuadMesh(30, 30), std::make_shared<Material>(), {}, &root.transform());
+    if (merge) {
+      EXPECT_EQ(s.renderer.MergeStatic(root), 26);
+    }
+    s.Frame();
+    EXPECT_EQ(s.renderer.stats().staticBatchDraws, merge ? 3 : 0);
+    (merge ? merged : separate) = s.Shot(merge ? "merged" : "separate");
+  }
+  ASSERT_EQ(separate.rgba.size(), merged.rgba.size());
+  int differ = 0;
+  for (size_t i = 0; i < separate.rgba.size(); ++i)
+    if (std::abs(separate.rgba[i] - merged.rgba[i]) > 3) ++differ;
+  EXPECT_LT(differ, 40) << "merged and separate frames differ in " << differ << " channels";
+}
+
+TEST_P(GlRender, ShadowsDarkenTheGroundAtTheHigherLevelsOnly) {
+  for (int level : {2, 4}) {
+    GlScene s(GetParam());
+    KB_SKIP_WITHOUT_GL(s);
+    s.renderer.quality().SetQualityLevel(level);
+    s.MainCamera({0, 8, -8}, {0, 0, 0});
+    s.Sun({0, -1, 0.001f});  // straight down: the shadow falls right under the block
+    s.Object("Ground", QuadMesh(40, 40), std::make_shared<Material>());
+    GameObject& block = s.Object("Block", CubeMesh(2), std::make_shared<Material>(), {0, 3, 0});
+    s.Frame();
+    Image img = s.Shot("shadow_level_" + std::to_string(level));
+    // Where the ground under the block shows: the block hides the point straight below it,
+    // so look just beside the block's shadow edge and well inside the shadow.
+    Camera& cam = *s.renderer.mainCamera();
+    Vector3 under = cam.WorldToScreenPoint({0, 0, -0.7f});
+    Vector3 open = cam.WorldToScreenPoint({4, 0, -0.7f});
+    Color shaded = PixelAt(img, static_cast<int>(under.x), img.height - 1 - static_cast<int>(under.y));
+    Color lit = PixelAt(img, static_cast<int>(open.x), img.height - 1 - static_cast<int>(open.y));
+    if (level == 4) {
+      EXPECT_GT(s.renderer.stats().shadowDrawCalls, 0);
+      EXPECT_LT(Luma(shaded), Luma(lit) * 0.7f) << "level " << level;
+    } else {
+      EXPECT_EQ(s.renderer.stats().shadowDrawCalls, 0);
+      EXPECT_NEAR(Luma(shaded), Luma(lit), 0.03f) << "level " << level;
+    }
+    (void)block;
+  }
+}
+
+TEST_P(GlRender, CameraDrawsIntoATextureTheUiShows) {
+  GlScene s(GetParam());
+  KB_SKIP_WITHOUT_GL(s);
+  Camera& main = s.MainCamera();
+  main.clearFlags = CameraClear::SolidColor;
+  main.backgroundColor = Color::black();
+  // A minimap camera sees only a green plane.
+  auto target = std::make_shared<RenderTexture>(64, 64);
+  GameObject& mapCam = s.engine.CreateObject("Minimap Camera");
+  mapCam.transform().setPosition({100, 10, 0});
+  mapCam.transform().LookAt({100, 0, 0.001f});
+  Camera& mc = mapCam.AddComponent<Camera>();
+  mc.targetTexture = target;
+  mc.clearFlags = CameraClear::SolidColor;
+  mc.backgroundColor = Color::red();
+  auto green = std::make_shared<Material>("Unlit", "Green");
+  green->setColor(Color::green());
+  s.Object("Map", QuadMesh(4, 4), green, {100, 0, 0});
+  // The UI puts the texture over the left half of the screen.
+  ScreenStub ui(s.renderer);
+  s.engine.AddModule(&ui);
+  ScreenVertex q[4] = {{0, 0, 0, 0, Color::white()},
+                       {0, 240, 0, 1, Color::white()},
+                       {160, 240, 1, 1, Color::white()},
+                       {160, 0, 1, 0, Color::white()}};
+  ui.batch.AddQuad(target->id(), {}, q);
+  s.Frame();
+  s.engine.RemoveModule(&ui);
+  Image img = s.Shot("minimap");
+  EXPECT_LT(ColorDistance(PixelAt(img, 80, 120), Color::green()), 0.02f);  // the map's centre
+  EXPECT_LT(ColorDistance(PixelAt(img, 2, 2), Color::red()), 0.02f);       // its clear colour
+  EXPECT_LT(ColorDistance(PixelAt(img, 300, 120), Color::black()), 0.02f);  // the main view
+  EXPECT_EQ(s.renderer.stats().cameras, 2);
+  EXPECT_EQ(s.renderer.stats().screenDrawCalls, 1);
+}
+
+TEST_P(GlRender, EmissionGlowsWithoutAnyLight) {
+  GlScene s(GetParam());
+  KB_SKIP_WITHOUT_GL(s);
+  s.MainCamera();
+  Lighting& l = s.renderer.lighting();
+  l.ambient = Color::black();
+  l.fog = false;
+  auto windows = std::make_shared<Texture2D>(4, 4, Color{1.0f, 0.8f, 0.3f});
+  auto lit = std::make_shared<Material>("Standard", "LitWindows");
+  lit->SetTexture("_EmissionMap", windows);
+  auto dark = std::make_shared<Material>("Standard", "Wall");
+  s.Object("Lit", CubeMesh(1), lit, {-1, 0, 0});
+  s.Object("Dark", CubeMesh(1), dark, {1, 0, 0});
+  s.Frame();
+  Image img = s.Shot("emission");
+  Camera& cam = *s.renderer.mainCamera();
+  Vector3 a = cam.WorldToScreenPoint({-1, 0, -0.5f}), b = cam.WorldToScreenPoint({1, 0, -0.5f});
+  Color glow = PixelAt(img, static_cast<int>(a.x), img.height - 1 - static_cast<int>(a.y));
+  Color wall = PixelAt(img, static_cast<int>(b.x), img.height - 1 - static_cast<int>(b.y));
+  EXPECT_LT(ColorDistance(glow, {1.0f, 0.8f, 0.3f}), 0.02f);
+  EXPECT_LT(Luma(wall), 0.02f);
+}
+
+TEST_P(GlRender, ScreenshotIsAPngOfTheFrame) {
+  GlScene s(GetParam());
+  KB_SKIP_WITHOUT_GL(s);
+  LitCube(s);
+  s.Frame();
+  const std::string path = ::testing::TempDir() + "kb_render_shot.png";
+  ASSERT_TRUE(s.renderer.SaveScreenshot(path));
+  auto back = Texture2D::LoadPng(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width(), 320);
+  Image img = s.Shot();
+  // The texture keeps the bottom row first: its (0, 0) is the image's bottom-left pixel.
+  EXPECT_LT(ColorDistance(back->GetPixel(0, 0), PixelAt(img, 0, 239)), 0.01f);
+  std::remove(path.c_str());
+
+  LogCapture capture;
+  EXPECT_FALSE(s.renderer.SaveScreenshot("/nonexistent-folder/shot.png"));
+  EXPECT_TRUE(capture.Saw("/nonexistent-folder/shot.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, GlRender, ::testing::Values(GlApi::Core33, GlApi::Gles30),
+                         ApiName);
+
+}  // namespace
+}  // namespace kb::test

@@ -1,0 +1,155 @@
+// The headless renderer: what it would draw, counted per frame; culling, batching,
+// materials and quality levels as the game sees them.
+#include <gtest/gtest.h>
+
+#include "platform/render/render_fixture.h"
+
+namespace kb::test {
+namespace {
+
+TEST(HeadlessRender, CountsWhatTheMainCameraSees) {
+  RenderScene s;
+  s.MainCamera();
+  auto mat = std::make_shared<Material>("Standard", "Grey");
+  auto cube = CubeMesh();
+  s.Object("Front", cube, mat, {0, 0, 0});
+  s.Object("Behind", cube, mat, {0, 0, -20});       // behind the camera
+  s.Object("Far", cube, mat, {0, 0, 5000});         // past the far plane
+  GameObject& hidden = s.Object("Hidden", cube, mat, {1, 0, 0});
+  hidden.SetActive(false);
+  // A big mesh (over the dynamic batching limit) is drawn on its own.
+  auto big = std::make_shared<Mesh>("Big");
+  std::vector<Vector3> verts(400, Vector3{0, 0, 0});
+  for (int i = 0; i < 400; ++i) verts[i] = {static_cast<float>(i % 20) * 0.01f, static_cast<float>(i / 20) * 0.01f, 0};
+  big->setVertices(verts);
+  big->setTriangles({0, 1, 20});
+  s.Object("BigOne", big, mat, {0, 1, 0});
+  s.Frame();
+
+  const RenderStats& st = s.renderer.stats();
+  EXPECT_EQ(st.cameras, 1);
+  EXPECT_EQ(st.visibleRenderers, 2);  // Front and BigOne
+  EXPECT_EQ(st.culledRenderers, 2);   // Behind and Far; Hidden is not enabled at all
+  EXPECT_EQ(st.sceneDrawCalls, 2);    // the cube (dynamic batch of one) and the big mesh
+  EXPECT_EQ(st.skyDrawCalls, 1);
+  EXPECT_EQ(st.sceneTriangles, 12 + 1);
+  EXPECT_EQ(st.drawCalls, 3);
+
+  hidden.SetActive(true);
+  s.Frame();
+  EXPECT_EQ(s.renderer.stats().visibleRenderers, 3);
+  EXPECT_EQ(s.renderer.stats().sceneTriangles, 12 * 2 + 1);
+}
+
+TEST(HeadlessRender, NothingIsDrawnWithoutAnEnabledCamera) {
+  RenderScene s;
+  Camera& cam = s.MainCamera();
+  s.Object("Cube", CubeMesh(), std::make_shared<Material>());
+  cam.setEnabled(false);
+  s.Frame();
+  EXPECT_EQ(s.renderer.stats().drawCalls, 0);
+  EXPECT_EQ(s.renderer.mainCamera(), nullptr);
+  cam.setEnabled(true);
+  s.Frame();
+  EXPECT_EQ(s.renderer.mainCamera(), &cam);
+  EXPECT_EQ(Camera::main(s.engine), &cam);
+  EXPECT_GT(s.renderer.stats().sceneDrawCalls, 0);
+}
+
+// The skid marks: up to 1,200 separate four-vertex pieces with one material.
+TEST(HeadlessRender, SmallMeshesSharingAMaterialGoInOneDraw) {
+  RenderScene s;
+  s.MainCamera({0, 10, -10}, {0, 0, 10});
+  auto skid = std::make_shared<Material>("Standard", "Skid");
+  skid->setTransparent(true);
+  std::vector<GameObject*> pieces;
+  for (int i = 0; i < 1200; ++i) {
+    Vector3 at{static_cast<float>(i % 40) * 0.3f - 6, 0, static_cast<float>(i / 40) * 0.5f};
+    GameObject& go = s.Object("Mark", QuadMesh(0.2f, 0.3f, at), skid);  // world coordinates
+    pieces.push_back(&go);
+  }
+  s.renderer.setRecordDraws(true);
+  s.Frame();
+  const RenderStats& st = s.renderer.stats();
+  EXPECT_EQ(st.sceneDrawCalls, 1);
+  EXPECT_EQ(st.dynamicBatchedRenderers, 1200);
+  EXPECT_EQ(st.sceneTriangles, 2400);
+
+  // A piece with its own copy of the material leaves the shared draw.
+  pieces[5]->GetComponent<MeshRenderer>()->material()->setColor(Color::red());
+  // Destroyed pieces are gone at the end of the frame.
+  for (int i = 0; i < 100; ++i) s.engine.Destroy(pieces[600 + i]);
+  s.Frame();
+  s.Frame();
+  EXPECT_EQ(s.renderer.stats().sceneDrawCalls, 2);
+  EXPECT_EQ(s.renderer.stats().dynamicBatchedRenderers, 1100);
+  EXPECT_EQ(s.renderer.rendererCount(), 1100u);
+}
+
+struct MergeCase {
+  const char* what;
+  int materials;
+  int objects;
+};
+
+class StaticMerge : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(StaticMerge, DrawsOnceForEachMaterial) {
+  const MergeCase c = GetParam();
+  RenderScene s;
+  s.MainCamera({0, 40, -60}, {0, 0, 40});
+  GameObject& root = s.engine.CreateObject("Environment");
+  std::vector<std::shared_ptr<Material>> mats;
+  for (int m = 0; m < c.materials; ++m)
+    mats.push_back(std::make_shared<Material>("Standard", "M" + std::to_string(m)));
+  auto cube = CubeMesh(2);
+  for (int i = 0; i < c.objects; ++i) {
+    Vector3 at{static_cast<float>(i % 60) * 3 - 90, 0, static_cast<float>(i / 60) * 3};
+    s.Object("Block", cube, mats[i % c.materials], at, &root.transform());
+  }
+  EXPECT_EQ(s.renderer.MergeStatic(root), c.objects) << c.what;
+  EXPECT_EQ(s.renderer.staticBatchCount(), static_cast<size_t>(c.materials));
+  s.Frame();
+  EXPECT_EQ(s.renderer.stats().sceneDrawCalls, c.materials) << c.what;
+  EXPECT_EQ(s.renderer.stats().staticBatchDraws, c.materials);
+  EXPECT_EQ(s.renderer.MergeStatic(root), 0) << "merging twice merges nothing more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StaticMerge,
+                         ::testing::Values(MergeCase{"one material", 1, 50},
+                                           MergeCase{"three materials", 3, 3000}));
+
+TEST(HeadlessRender, MergedObjectsThatChangeLeaveTheirBatch) {
+  RenderScene s;
+  s.MainCamera({0, 5, -20}, {0, 0, 0});
+  GameObject& root = s.engine.CreateObject("Props");
+  auto mat = std::make_shared<Material>("Standard", "Stone");
+  auto cube = CubeMesh();
+  std::vector<GameObject*> objs;
+  for (int i = 0; i < 10; ++i)
+    objs.push_back(&s.Object("Stone", cube, mat, {static_cast<float>(i) - 5, 0, 0}, &root.transform()));
+  ASSERT_EQ(s.renderer.MergeStatic(root), 10);
+  s.Frame();
+  EXPECT_EQ(s.renderer.stats().sceneDrawCalls, 1);
+  EXPECT_EQ(s.renderer.stats().sceneTriangles, 120);
+
+  objs[0]->SetActive(false);  // skipped while inactive
+  s.Frame();
+  EXPECT_EQ(s.renderer.stats().sceneTriangles, 108);
+  EXPECT_EQ(s.renderer.stats().sceneDrawCalls, 1);
+  objs[0]->SetActive(true);
+
+  objs[1]->transform().setPosition({0, 3, 0});  // moved: drawn on its own from now on
+  objs[2]->GetComponent<MeshRenderer>()->material()->setColor(Color::blue());  // own copy
+  s.engine.Destroy(objs[3]);
+  s.Frame();
+  s.Frame();
+  EXPECT_FALSE(objs[1]->GetComponent<MeshRenderer>()->isStaticBatched());
+  EXPECT_EQ(s.renderer.stats().sceneTriangles, 108);
+  EXPECT_EQ(s.renderer.stats().staticBatchDraws, 1);
+  // The batch, the moved cube (shared material) and the recoloured one (its own copy).
+  EXPECT_EQ(s.renderer.stats().sceneDrawCalls, 3);
+}
+
+}  // namespace
+}  // namespace kb::test
