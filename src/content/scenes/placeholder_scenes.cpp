@@ -11,6 +11,7 @@ void TitledPanel(SceneBuilder& b, const std::string& canvasName, const std::stri
                  const std::string& title) {
   Engine& e = b.engine();
   b.Step("canvas", [&e, canvasName, panelName, title] {
+    MakeMenuCamera(e, palette::kNight);
     auto& canvas = MakeCanvas(e, canvasName);
     auto& panel = MakePanel(e, panelName, canvas.transform(), palette::kPanel);
     MakeText(e, "Title", panel.transform(), title, 96, {0.5f, 1.0f}, {0, -140}, {1400, 140},

@@ -10,6 +10,7 @@ void BuildSplash(SceneBuilder& b) {
   Engine& e = b.engine();
   b.Step("loading screen", [&e] { BuildLoadingCanvas(e); });
   b.Step("splash screen", [&e] {
+    MakeMenuCamera(e, palette::kNight);
     auto& canvas = MakeCanvas(e, "SplashCanvas");
     auto& panel = MakePanel(e, "SplashScreen", canvas.transform(), palette::kNight);
     MakeText(e, "Title", panel.transform(), "KERBSIDE", 140, {0.5f, 0.5f}, {0, 60}, {1400, 180},

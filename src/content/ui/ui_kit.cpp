@@ -1,6 +1,17 @@
 #include "content/ui/ui_kit.h"
 
+#include "platform/render/camera.h"
+
 namespace kb::content {
+
+GameObject& MakeMenuCamera(Engine& e, const Color& background) {
+  auto& go = e.CreateObject("Main Camera");
+  go.setTag("MainCamera");
+  auto& cam = go.AddComponent<Camera>();
+  cam.clearFlags = CameraClear::SolidColor;
+  cam.backgroundColor = background;
+  return go;
+}
 
 GameObject& MakeCanvas(Engine& e, const std::string& name, int sortingOrder) {
   auto& go = e.CreateObject(name);

@@ -8,6 +8,8 @@
 
 namespace kb::content {
 
+/// The camera of a menu scene: clears to a plain colour behind the UI.
+GameObject& MakeMenuCamera(Engine& e, const Color& background);
 /// A root object with a canvas laid out against 1920x1080.
 GameObject& MakeCanvas(Engine& e, const std::string& name, int sortingOrder = 0);
 /// A child with a layout rectangle stretched over its parent.

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 
 namespace kb {
 
@@ -9,7 +10,21 @@ namespace {
 constexpr const char* kUsage =
     "usage: kerbside [--backend headless|offscreen|window] [--scene NAME] [--seconds S | --frames N] "
     "[--prefs FILE] [--settings FILE] [--input FILE] [--record FILE] [--replay FILE] [--seed N] "
-    "[--screenshot T:FILE] [--report FILE] [--frame-time S] (see --help)";
+    "[--screenshot T:FILE] [--report FILE] [--frame-time S] [--size WxH] [--fullscreen] "
+    "[--fps-cap N] (see --help)";
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  try {
+    size_t a = 0, b = 0;
+    w = std::stoi(s.substr(0, x), &a);
+    h = std::stoi(s.substr(x + 1), &b);
+    return a == x && b == s.size() - x - 1 && w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+  } catch (...) {
+    return false;
+  }
+}
 
 bool ParseScreenshot(const std::string& s, ScreenshotRequest& out) {
   auto colon = s.find(':');
@@ -34,9 +49,9 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
   double seconds = 0;
   long long frames = 0;
   auto* secOpt = app.add_option("--seconds", seconds, "stop after this many seconds of run time")
-                     ->check(CLI::NonNegativeNumber);
+                     ->check(CLI::Range(0.0, 1e9));
   auto* frameOpt = app.add_option("--frames", frames, "stop after this many frames")
-                       ->check(CLI::NonNegativeNumber);
+                       ->check(CLI::Range(0LL, 1000000000000LL));
   secOpt->excludes(frameOpt);
   app.add_option("--prefs", o.prefsPath, "stored settings file (default: the user's data folder)");
   app.add_option("--settings", o.settingsPath, "settings file (default: the user's config folder)");
@@ -50,9 +65,21 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
       ->check(CLI::Range(1e-4, 1.0));
   std::vector<std::string> shots;
   app.add_option("--screenshot", shots, "write a PNG of the frame at game time T (repeatable)");
+  std::string size;
+  app.add_option("--size", size, "window size in pixels, WxH (default 1280x720)");
+  bool windowed = false;
+  auto* fs = app.add_flag("--fullscreen", o.fullscreen, "fill the screen");
+  app.add_flag("--windowed", windowed, "a window (the default)")->excludes(fs);
+  bool noVsync = false;
+  app.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
+  app.add_option("--fps-cap", o.fpsCap, "frames per second at most in the window")
+      ->check(CLI::Range(0, 1000));
   app.add_flag("--demo", o.demo, "a short unattended run");
   app.add_flag("--quiet", o.quiet, "hide info lines of the log");
 
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((display && *display) || (wayland && *wayland)) o.backend = "window";
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -62,6 +89,12 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
     std::fprintf(stderr, "kerbside: %s\n%s\n", e.what(), kUsage);
     return {false, 2};
   }
+  if (!size.empty() && !ParseSize(size, o.width, o.height)) {
+    std::fprintf(stderr, "kerbside: --size wants WxH in pixels (64 to 16384), not \"%s\"\n%s\n",
+                 size.c_str(), kUsage);
+    return {false, 2};
+  }
+  o.vsync = !noVsync;
   if (*secOpt) o.seconds = seconds;
   if (*frameOpt) o.frames = frames;
   if (*seedOpt) o.seed = seed;

@@ -13,8 +13,15 @@ struct ScreenshotRequest {
 };
 
 struct AppOptions {
-  /// "headless" (no window, no GL), "offscreen" or "window".
+  /// "headless" (no window, no GL), "offscreen" or "window" (the default where a display
+  /// exists).
   std::string backend = "headless";
+  /// Window or offscreen surface size in pixels.
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  /// Frames per second at most in the window (0: no cap beyond vsync).
+  int fpsCap = 0;
   /// The scene to start in.
   std::string scene = "Splash";
   /// Stop after this much run time (unscaled seconds) or this many frames; none: run on.

@@ -2,9 +2,18 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <thread>
 
+#include "platform/anim/anim_system.h"
 #include "platform/app/prefs_writer.h"
+#include "platform/app/window_backend.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
 #include "platform/input/input.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/input_script.h"
@@ -40,10 +49,6 @@ Application::~Application() {
 
 bool Application::Start(const std::function<void(Engine&)>& registerScenes) {
   log::SetQuiet(options_.quiet);
-  if (options_.backend != "headless") {
-    log::Error("the " + options_.backend + " backend is not available in this build; use --backend headless");
-    return false;
-  }
   // Input files are read first: a bad one ends the run before anything is touched.
   if (!OpenInputSources()) return false;
 
@@ -55,9 +60,15 @@ bool Application::Start(const std::function<void(Engine&)>& registerScenes) {
 
   settings_ = LoadSettings(options_.settingsPath.empty() ? DefaultSettingsPath() : options_.settingsPath);
   prefs_ = Prefs::Open(options_.prefsPath.empty() ? Prefs::DefaultPath() : options_.prefsPath);
+  renderer_ = std::make_unique<Renderer>();
   ui_ = std::make_unique<UiSystem>(engine_);
+  anim_ = std::make_unique<AnimSystem>(engine_);
   audio_ = std::make_unique<AudioSystem>(engine_);
-  audio_->OpenNull();
+  if (!OpenBackend()) return false;
+  if (options_.backend == "window")
+    audio_->OpenDevice();
+  else
+    audio_->OpenNull();
   prefsWriter_ = std::make_unique<PrefsWriter>(*prefs_);
 
   Services& s = engine_.services();
@@ -66,9 +77,19 @@ bool Application::Start(const std::function<void(Engine&)>& registerScenes) {
   s.settings = &settings_;
   s.ui = ui_.get();
   s.audio = audio_.get();
+  s.renderer = renderer_.get();
+  s.anim = anim_.get();
+  s.app = this;
+  // Module order is frame order within each phase: the UI hands its triangles to the
+  // renderer before the renderer draws.
+  engine_.AddModule(anim_.get());
   engine_.AddModule(audio_.get());
   engine_.AddModule(ui_.get());
+  engine_.AddModule(renderer_.get());
   engine_.AddModule(prefsWriter_.get());
+  screenshots_ = options_.screenshots;
+  std::sort(screenshots_.begin(), screenshots_.end(),
+            [](const auto& a, const auto& b) { return a.time < b.time; });
 
   if (script_) {
     script_->locateUi = [this](const std::string& path) -> std::optional<Vector2> {
@@ -78,9 +99,7 @@ bool Application::Start(const std::function<void(Engine&)>& registerScenes) {
       return rt->screenCenter();
     };
     script_->onQuit = [this] { engine_.Quit(); };
-    script_->onScreenshot = [this](const std::string& file) {
-      log::Info("screenshot " + file + ": the " + options_.backend + " backend draws nothing to save");
-    };
+    script_->onScreenshot = [this](const std::string& file) { screenshots_.insert(screenshots_.begin(), {0, file}); };
     engine_.OnSceneSwitched([this](const std::string& name) {
       script_->SceneActivated(name, engine_.time().timeAsDouble());
     });
@@ -114,16 +133,84 @@ bool Application::OpenInputSources() {
   return true;
 }
 
+bool Application::OpenBackend() {
+  if (options_.backend == "headless") {
+    Screen::SetSize(1920, 1080);
+  } else {
+    window_ = std::make_unique<WindowBackend>();
+    if (!window_->Open(options_.backend, options_.width, options_.height, options_.fullscreen,
+                       options_.vsync, *renderer_, *input_)) {
+      window_.reset();
+      return false;
+    }
+  }
+  ui_->SetScreenSize(Screen::width(), Screen::height());
+  if (recorder_) recorder_->SetScreenSize(Screen::width(), Screen::height());
+  return true;
+}
+
+void Application::OnBackground(bool background) {
+  // Minimised or sent away: hold the sound and make sure nothing stored is lost.
+  if (background) {
+    audio_->PauseAll();
+    prefs_->Flush();
+  } else {
+    audio_->ResumeAll();
+  }
+}
+
+void Application::SaveScreenshot(const std::string& path) {
+  if (!window_) {
+    log::ErrorOnce("screenshot/headless",
+                   "screenshot " + path + ": the headless backend draws nothing; use --backend offscreen");
+    return;
+  }
+  if (window_->SaveScreenshot(path)) log::Info("Screenshot written to " + path);
+}
+
+void Application::TakeDueScreenshots() {
+  const double now = engine_.time().timeAsDouble() + 1e-7;
+  while (!screenshots_.empty() && screenshots_.front().time <= now) {
+    SaveScreenshot(screenshots_.front().file);
+    screenshots_.erase(screenshots_.begin());
+  }
+}
+
 bool Application::ShouldStop() const {
-  if (engine_.quitRequested()) return true;
+  if (closed_ || engine_.quitRequested()) return true;
   if (options_.frames && frames_ >= *options_.frames) return true;
-  if (options_.seconds && frames_ * options_.frameTime >= *options_.seconds - 1e-9) return true;
+  if (options_.seconds && engine_.time().unscaledTime() >= *options_.seconds - 1e-6) return true;
   return false;
 }
 
 int Application::Run() {
+  using Clock = std::chrono::steady_clock;
+  const bool realTime = window_ && window_->isWindow();
+  WindowBackend::Events events;
+  events.onQuit = [this] { closed_ = true; };
+  events.onBackground = [this](bool bg) { OnBackground(bg); };
+  events.onResize = [this](int w, int h) { ui_->SetScreenSize(w, h); };
+  events.onScreenshotKey = [this] {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path dir = xdg && *xdg ? std::filesystem::path(xdg) / "kerbside"
+                                            : std::filesystem::path(home ? home : ".") / ".local/share/kerbside";
+    dir /= "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    char stamp[32];
+    std::time_t t = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", std::gmtime(&t));
+    SaveScreenshot((dir / ("kerbside-" + std::string(stamp) + ".png")).string());
+  };
+  auto last = Clock::now();
   while (!ShouldStop()) {
+    auto frameStart = Clock::now();
+    if (window_) window_->PumpEvents(events);
+    if (closed_) break;
     float dt = static_cast<float>(options_.frameTime);
+    if (realTime) dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 1e-4f, 0.1f);
+    last = frameStart;
     if (replay_ && replay_->NextFrameTime()) dt = *replay_->NextFrameTime();
     // Read input: the script and the replay queue events, the state applies them.
     if (script_) script_->Update(*input_, engine_.time().timeAsDouble(), engine_.activeSceneName());
@@ -132,6 +219,12 @@ int Application::Run() {
     if (recorder_) recorder_->RecordFrame(*input_);
     engine_.Tick(dt);
     ++frames_;
+    TakeDueScreenshots();
+    if (window_) window_->Present();
+    if (realTime && options_.fpsCap > 0) {
+      auto budget = std::chrono::duration<double>(1.0 / options_.fpsCap);
+      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(budget));
+    }
   }
   Finish();
   return 0;
@@ -144,6 +237,7 @@ void Application::Finish() {
   engine_.Shutdown();
   prefs_->Flush();
   if (recorder_) recorder_->Flush();
+  if (window_) window_->Close();
   log::Info("Run ended after " + std::to_string(frames_) + " frames in scene \"" +
             engine_.activeSceneName() + "\"");
 }

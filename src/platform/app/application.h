@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/app_options.h"
 #include "platform/config/game_settings.h"
@@ -20,6 +21,9 @@ class InputState;
 class ScriptSource;
 class InputRecorder;
 class ReplaySource;
+class Renderer;
+class AnimSystem;
+class WindowBackend;
 
 class Application {
  public:
@@ -43,6 +47,10 @@ class Application {
  private:
   bool ShouldStop() const;
   bool OpenInputSources();
+  bool OpenBackend();
+  void TakeDueScreenshots();
+  void SaveScreenshot(const std::string& path);
+  void OnBackground(bool background);
   void Finish();
   void WriteReport() const;
 
@@ -57,6 +65,11 @@ class Application {
   std::unique_ptr<ScriptSource> script_;
   std::unique_ptr<InputRecorder> recorder_;
   std::unique_ptr<ReplaySource> replay_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<AnimSystem> anim_;
+  std::unique_ptr<WindowBackend> window_;
+  std::vector<ScreenshotRequest> screenshots_;  // still to take, by time
+  bool closed_ = false;
   long long frames_ = 0;
   bool finished_ = false;
 };
