@@ -50,7 +50,7 @@ AudioClipPtr MakeMenuMusic() {
     const double t0 = bar * 4 * beat;
     if (bar % 2 == 0)
       for (int tone : c.tones)
-        synth::AddNote(buf, kMusicRate, pad, t0, 8 * beat - 0.3, NoteHz(tone), 0.12f, false);
+        synth::AddNote(buf, kMusicRate, pad, t0, 8 * beat - 0.3, NoteHz(tone), 0.12f, true);
     for (int b : {0, 2})
       synth::AddNote(buf, kMusicRate, bass, t0 + b * beat, 1.2 * beat, NoteHz(c.root), 0.35f,
                      true);
