@@ -20,6 +20,7 @@ void UiPainter::Begin(Vector2 screenSize) {
   screen_ = screenSize;
   clip_ = {};
   layer_ = 0;
+  element_ = 0;
   vertices_.clear();
   indices_.clear();
   pieces_.clear();
@@ -29,7 +30,8 @@ void UiPainter::Add(TextureId texture, const ScreenVertex* v, uint32_t nv, const
                     uint32_t ni) {
   if (nv == 0 || ni == 0) return;
   Piece p{texture, clip_, static_cast<uint32_t>(vertices_.size()), nv,
-          static_cast<uint32_t>(indices_.size()), ni, v[0].x, v[0].y, v[0].x, v[0].y, layer_};
+          static_cast<uint32_t>(indices_.size()), ni, v[0].x, v[0].y, v[0].x, v[0].y, layer_,
+          element_};
   for (uint32_t i = 0; i < nv; ++i) {
     p.x0 = std::min(p.x0, v[i].x), p.x1 = std::max(p.x1, v[i].x);
     p.y0 = std::min(p.y0, v[i].y), p.y1 = std::max(p.y1, v[i].y);
@@ -42,6 +44,20 @@ void UiPainter::Add(TextureId texture, const ScreenVertex* v, uint32_t nv, const
   }
   // Off screen: nothing to draw.
   if (p.x1 <= 0 || p.y1 <= 0 || p.x0 >= screen_.x || p.y0 >= screen_.y) return;
+  if (!pieces_.empty()) {
+    Piece& last = pieces_.back();
+    if (last.element == p.element && last.texture == p.texture && last.layer == p.layer &&
+        SameClip(last.clip, p.clip)) {
+      // The same widget again with the same texture: grow its piece.
+      for (uint32_t i = 0; i < ni; ++i) indices_.push_back(idx[i] + last.vertexCount);
+      vertices_.insert(vertices_.end(), v, v + nv);
+      last.vertexCount += nv;
+      last.indexCount += ni;
+      last.x0 = std::min(last.x0, p.x0), last.y0 = std::min(last.y0, p.y0);
+      last.x1 = std::max(last.x1, p.x1), last.y1 = std::max(last.y1, p.y1);
+      return;
+    }
+  }
   vertices_.insert(vertices_.end(), v, v + nv);
   indices_.insert(indices_.end(), idx, idx + ni);
   pieces_.push_back(p);
@@ -75,7 +91,10 @@ void UiPainter::Triangles(TextureId texture, const ScreenVertex* verts, uint32_t
   Add(texture, verts, nv, idx, ni);
 }
 
-void UiPainter::EndLayer() { ++layer_; }
+void UiPainter::EndLayer() {
+  ++layer_;
+  ++element_;
+}
 
 void UiPainter::Emit(ScreenBatch& batch) {
   batch.Clear();

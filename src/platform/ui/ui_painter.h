@@ -29,6 +29,8 @@ class UiPainter {
 
   /// Starts a frame.
   void Begin(Vector2 screenSize);
+  /// Starts the triangles of one widget: its pieces of one texture are kept together.
+  void BeginElement() { ++element_; }
   /// Clip rectangle (window pixels) for what follows; width <= 0: none.
   void SetClip(const ScreenRect& clip) { clip_ = clip; }
   const ScreenRect& clip() const { return clip_; }
@@ -58,6 +60,7 @@ class UiPainter {
     uint32_t firstVertex, vertexCount, firstIndex, indexCount;
     float x0, y0, x1, y1;  // bounds, pixels
     int layer;
+    uint32_t element;
   };
   void Add(TextureId texture, const ScreenVertex* v, uint32_t nv, const uint32_t* idx,
            uint32_t ni);
@@ -67,6 +70,7 @@ class UiPainter {
   Vector2 screen_{1920, 1080};
   ScreenRect clip_;
   int layer_ = 0;
+  uint32_t element_ = 0;
   std::vector<ScreenVertex> vertices_;
   std::vector<uint32_t> indices_;  // relative to each piece's first vertex
   std::vector<Piece> pieces_;

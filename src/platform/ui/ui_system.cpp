@@ -96,7 +96,10 @@ void UiSystem::Rescan() {
   for (Canvas* c : engine_.FindObjectsOfType<Canvas>()) RegisterCanvas(*c);
 }
 
-void UiSystem::SceneSwitched() { needsScan_ = true; }
+void UiSystem::SceneSwitched() {
+  needsScan_ = true;
+  info_.clear();
+}
 
 std::vector<Canvas*> UiSystem::Canvases() {
   if (needsScan_) Rescan();
@@ -132,27 +135,40 @@ EventSystem* UiSystem::eventSystem() const {
 // ---------------------------------------------------------------------------------------
 // Layout and hit tests
 
-void UiSystem::Visit(GameObject& obj, const RectTransform::Layout& parent, ScreenRect clip) {
-  RectTransform::Layout layout = parent;
-  bool masks = false;
-  size_t firstGraphic = nodes_.size();
-  for (auto& c : obj.components()) {
+const UiSystem::ObjectInfo& UiSystem::InfoOf(GameObject& obj) {
+  const auto& comps = obj.components();
+  uintptr_t sig = 0;
+  for (auto& c : comps) sig = sig * 31 + reinterpret_cast<uintptr_t>(c.get());
+  ObjectInfo& info = info_[&obj];
+  if (info.self.get() == &obj && info.count == comps.size() && info.signature == sig) return info;
+  info = ObjectInfo{};
+  info.self = Ref<GameObject>(&obj);
+  info.count = comps.size();
+  info.signature = sig;
+  for (auto& c : comps) {
     Component* comp = c.get();
-    if (comp->destroyed()) continue;
     if (auto* rt = dynamic_cast<RectTransform*>(comp)) {
-      layout = rt->ComputeLayoutIn(parent);
-      // Graphics found earlier on this object take the rectangle too.
-      for (size_t i = firstGraphic; i < nodes_.size(); ++i) nodes_[i].layout = layout;
+      if (!info.rect) info.rect = rt;
     } else if (auto* g = dynamic_cast<Graphic*>(comp)) {
-      nodes_.push_back({g, layout, clip});
-    } else if (dynamic_cast<RectMask*>(comp) && comp->enabled()) {
-      masks = true;
+      info.graphics.push_back(g);
+    } else if (auto* m = dynamic_cast<RectMask*>(comp)) {
+      if (!info.mask) info.mask = m;
+    } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
+      if (!info.canvas) info.canvas = cv;
     }
+    if (dynamic_cast<PointerHandler*>(comp)) info.handlers.push_back(comp);
   }
-  if (masks) {
+  return info;
+}
+
+void UiSystem::Visit(GameObject& obj, const RectTransform::Layout& parent, ScreenRect clip) {
+  const ObjectInfo& info = InfoOf(obj);
+  RectTransform::Layout layout =
+      info.rect && !info.rect->destroyed() ? info.rect->ComputeLayoutIn(parent) : parent;
+  if (info.mask && !info.mask->destroyed() && info.mask->enabled())
     clip = Intersect(clip, ScreenBounds(layout));
-    for (size_t i = firstGraphic; i < nodes_.size(); ++i) nodes_[i].clip = clip;
-  }
+  for (Graphic* g : info.graphics)
+    if (!g->destroyed()) nodes_.push_back({g, layout, clip});
   for (Transform* child : obj.transform().children()) {
     GameObject& go = child->gameObject();
     if (go.activeInHierarchy()) Visit(go, layout, clip);
@@ -160,13 +176,14 @@ void UiSystem::Visit(GameObject& obj, const RectTransform::Layout& parent, Scree
 }
 
 void UiSystem::RefreshLayout() {
+  // Objects that are gone leave entries behind; drop them all now and then.
+  if (info_.size() > 4096 && info_.size() > 4 * nodes_.size()) info_.clear();
   nodes_.clear();
   for (Canvas* c : Canvases()) {
     RectTransform::Layout root{c->rect(), c->toScreen()};
     GameObject& obj = c->gameObject();
-    for (auto& comp : obj.components())
-      if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && !comp->destroyed())
-        nodes_.push_back({g, root, {}});
+    for (Graphic* g : InfoOf(obj).graphics)
+      if (!g->destroyed()) nodes_.push_back({g, root, {}});
     for (Transform* child : obj.transform().children())
       if (child->gameObject().activeInHierarchy()) Visit(child->gameObject(), root, {});
   }
@@ -186,10 +203,11 @@ Component* UiSystem::HandlerAt(Vector2 pixel) {
   Graphic* g = RaycastAt(pixel);
   if (!g) return nullptr;
   for (GameObject* o = &g->gameObject(); o; o = o->parentObject()) {
-    for (auto& c : o->components())
-      if (!c->destroyed() && c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get()))
-        return c.get();
-    if (o->GetComponent<Canvas>() && Canvas::RootOf(*o) == o->GetComponent<Canvas>()) break;
+    const ObjectInfo& info = InfoOf(*o);
+    for (Component* c : info.handlers)
+      if (!c->destroyed() && c->isActiveAndEnabled()) return c;
+    // The press stops at the canvas.
+    if (info.canvas) break;
   }
   return nullptr;
 }
@@ -247,6 +265,7 @@ bool UiSystem::ClickPath(const std::string& path) {
 void UiSystem::AddGuiBox(const UiRect& px, const std::string& text) {
   guiBoxes_.push_back({px, text});
   UiPainter& p = *painter_;
+  p.BeginElement();
   // Screen rows from the top become batch rows from the bottom.
   UiRect r{px.x, screen_.y - px.y - px.height, px.width, px.height};
   Affine2 id;
@@ -293,6 +312,7 @@ void UiSystem::Render() {
   for (Node& n : nodes_) {
     if (n.graphic->destroyed() || !n.graphic->enabled()) continue;
     p.SetClip(n.clip);
+    p.BeginElement();
     n.graphic->Paint(p, n.layout);
   }
   p.EndLayer();

@@ -3,8 +3,10 @@
 // pointer, draws the UI after the 3D scene and runs the immediate-mode pass. The app
 // creates one, sets engine.services().ui to it and adds it as a module.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -23,6 +25,7 @@ class EventSystem;
 class Font;
 class GameObject;
 class Graphic;
+class RectMask;
 class UiAtlas;
 class UiPainter;
 
@@ -91,6 +94,19 @@ class UiSystem : public Module {
     RectTransform::Layout layout;
     ScreenRect clip;
   };
+  // What an object carries that the UI cares about, found once and kept while its
+  // components stay the same.
+  struct ObjectInfo {
+    Ref<GameObject> self;
+    size_t count = 0;
+    uintptr_t signature = 0;
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;
+    RectMask* mask = nullptr;
+    std::vector<Graphic*> graphics;
+    std::vector<Component*> handlers;
+  };
+  const ObjectInfo& InfoOf(GameObject& obj);
   void Rescan();
   void Visit(GameObject& obj, const RectTransform::Layout& parent, ScreenRect clip);
   void RunGuiPass();
@@ -101,6 +117,7 @@ class UiSystem : public Module {
   std::vector<Ref<Canvas>> canvases_;  // registration order
   bool needsScan_ = true;
   std::vector<Node> nodes_;  // draw order
+  std::unordered_map<const GameObject*, ObjectInfo> info_;
   std::unique_ptr<UiAtlas> atlas_;
   std::unique_ptr<Font> regular_, bold_;
   std::unique_ptr<UiPainter> painter_;
