@@ -41,6 +41,13 @@ int MaskOf(int group) {
 /// not swept (no push at absurd speed).
 constexpr float kTeleportDistance = 5.0f;
 constexpr float kPoseEpsilon = 1e-5f;
+/// Steps over which the speed of a transform-moved collider is measured: movers that
+/// change their transform every frame (60 Hz) and the physics (50 Hz) meet again after
+/// five steps, so the speed comes out steady whichever loop moves them.
+constexpr size_t kMoverWindow = 5;
+/// A collision counts as over once its colliders have been apart for this many steps, so
+/// a body shoved along by a mover, or settling after a landing, starts touching once.
+constexpr int kCollisionGraceSteps = 3;
 
 bool SamePose(const btTransform& a, const btTransform& b) {
   if ((a.getOrigin() - b.getOrigin()).length2() > kPoseEpsilon * kPoseEpsilon) return false;
@@ -158,6 +165,7 @@ struct BodyInfo {
 
 struct Touch {
   bool trigger = false;
+  int missing = 0;  // steps the pair has not been touching (collisions get a short grace)
   Collider* a = nullptr;  // lower id
   Collider* b = nullptr;
 };
@@ -510,7 +518,7 @@ struct BulletWorld::State {
         }
         p.object->setWorldTransform(target);
         if ((target.getOrigin() - current.getOrigin()).length() > kTeleportDistance)
-          p.object->setInterpolationWorldTransform(target);
+          p.recent.clear();
         world.updateSingleAabb(p.object.get());
         continue;
       }
@@ -539,9 +547,9 @@ struct BulletWorld::State {
       const btTransform current = p.object->getWorldTransform();
       if (SamePose(target, current)) continue;
       p.object->setWorldTransform(target);
-      if (p.motion == Proxy::Motion::Dynamic ||
-          (target.getOrigin() - current.getOrigin()).length() > kTeleportDistance)
-        p.object->setInterpolationWorldTransform(target);
+      if (p.motion == Proxy::Motion::Dynamic) p.object->setInterpolationWorldTransform(target);
+      if ((target.getOrigin() - current.getOrigin()).length() > kTeleportDistance)
+        p.recent.clear();
       p.object->activate(true);
       world.updateSingleAabb(p.object.get());
     }
@@ -590,6 +598,8 @@ struct BulletWorld::State {
       rb.force_ = rb.torque_ = Vector3{};
     }
     for (auto& [id, up] : proxies)
+      if (up->inWorld && up->motion == Proxy::Motion::Kinematic) MoverSpeed(*up);
+    for (auto& [id, up] : proxies)
       if (up->body && up->inWorld && !up->wheels.empty()) WheelSolver::Solve(*up, world, dt);
 
     world.stepSimulation(dt, 0, dt);
@@ -610,6 +620,28 @@ struct BulletWorld::State {
         if (p.children[i]) p.childVersions[i] = p.children[i]->transform().version();
     }
     Gather();
+  }
+
+  /// The speed a kinematic object is moving at, measured over the last few steps, handed
+  /// to Bullet through the pose it came from (Bullet derives the speed from the two).
+  void MoverSpeed(Proxy& p) {
+    const btTransform now = p.object->getWorldTransform();
+    p.recent.push_back(now);
+    while (p.recent.size() > kMoverWindow + 1) p.recent.pop_front();
+    const btTransform& then = p.recent.front();
+    const float steps = static_cast<float>(p.recent.size() - 1);
+    btTransform from = now;
+    if (steps > 0) {
+      from.setOrigin(now.getOrigin() - (now.getOrigin() - then.getOrigin()) / steps);
+      const btQuaternion turn = now.getRotation() * then.getRotation().inverse();
+      const btScalar angle = turn.getAngleShortestPath();
+      if (angle > 1e-6f) {
+        btVector3 axis = turn.getAxis();
+        if (turn.getW() < 0) axis = -axis;
+        from.setRotation(btQuaternion(axis, -angle / steps) * now.getRotation());
+      }
+    }
+    p.object->setInterpolationWorldTransform(from);
   }
 
   void Gather() {
@@ -659,6 +691,12 @@ struct BulletWorld::State {
         e.contacts.push_back(cp);
       }
     }
+    for (auto& [key, t] : touching)
+      if (!t.trigger && !now.count(key) && t.missing < kCollisionGraceSteps) {
+        Touch kept = t;
+        ++kept.missing;
+        now[key] = kept;
+      }
     for (auto& [key, t] : touching)
       if (t.trigger && !now.count(key)) {
         PhysicsEvent e;

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,7 @@ struct Proxy {
   Vector3 scale{1, 1, 1};       // single: lossy scale the shape was built with
   btVector3 com{0, 0, 0};       // body: centre of mass in the body object's frame
   Vector3 stepVelocity;         // velocity over the last step (dynamic: just before it)
+  std::deque<btTransform> recent;  // kinematic: poses of the last few steps
 
   std::unique_ptr<btTriangleMesh> mesh;
   std::vector<std::unique_ptr<btCollisionShape>> parts;
