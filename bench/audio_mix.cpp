@@ -53,7 +53,8 @@ void BM_AudioFrame(benchmark::State& state) {
     for (size_t c = 0; c < carObjects.size(); ++c) {
       float a = 0.01f * float(frame) + float(c);
       carObjects[c]->transform().setPosition({20 * std::cos(a), 0, 20 * std::sin(a)});
-      carObjects[c]->GetComponents<AudioSource>()[0]->setPitch(0.5f + 0.7f * std::fabs(std::sin(a)));
+      carObjects[c]->GetComponents<AudioSource>()[0]->setPitch(0.5f +
+                                                               0.7f * std::fabs(std::sin(a)));
     }
     if (frame % 30 == 0) ui.PlayOneShot(bank.Get(SoundBank::kButtonClick));
     engine.Tick(1.0f / 60);

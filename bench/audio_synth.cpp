@@ -35,8 +35,9 @@ BENCHMARK_CAPTURE(BM_Clip, menu_music, sound::MakeMenuMusic)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_Clip, gameplay_music, sound::MakeGameplayMusic)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Clip, engine, sound::MakeEngineLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Clip, skid, sound::MakeSkid)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Clip, crash_strong, [] { return sound::MakeStrongCrash(1); })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Clip, crash_strong, [] {
+  return sound::MakeStrongCrash(1);
+})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kb

@@ -1,11 +1,12 @@
 // The generated sounds: each clip's shape and level, seamless loops, clean one-shot ends,
 // and the bank that shares them.
 
+#include "content/sound/sound_bank.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "content/sound/sound_bank.h"
 #include "content/sound/sound_clips.h"
 #include "platform/runtime/log.h"
 
@@ -19,12 +20,12 @@ struct ClipCase {
 };
 
 const ClipCase kClips[] = {
-    {SoundBank::kMenuMusic, true, 10, 30},      {SoundBank::kGameplayMusic, true, 10, 30},
+    {SoundBank::kMenuMusic, true, 10, 30},         {SoundBank::kGameplayMusic, true, 10, 30},
     {SoundBank::kButtonClick, false, 0.02f, 0.1f}, {SoundBank::kCoin, false, 0.2f, 0.8f},
-    {SoundBank::kMissionFailed, false, 1, 3},   {SoundBank::kMissionCompleted, false, 1, 3},
-    {SoundBank::kEngine, true, 0.2f, 2},        {SoundBank::kSkid, true, 0.5f, 2},
-    {SoundBank::kRolling, true, 0.5f, 2},       {SoundBank::kBump, false, 0.1f, 0.5f},
-    {SoundBank::kMediumCrash, false, 0.3f, 1.5f}, {SoundBank::kStrongCrash, false, 0.8f, 2.5f},
+    {SoundBank::kMissionFailed, false, 1, 3},      {SoundBank::kMissionCompleted, false, 1, 3},
+    {SoundBank::kEngine, true, 0.2f, 2},           {SoundBank::kSkid, true, 0.5f, 2},
+    {SoundBank::kRolling, true, 0.5f, 2},          {SoundBank::kBump, false, 0.1f, 0.5f},
+    {SoundBank::kMediumCrash, false, 0.3f, 1.5f},  {SoundBank::kStrongCrash, false, 0.8f, 2.5f},
 };
 
 class GeneratedSounds : public ::testing::Test {

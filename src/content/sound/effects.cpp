@@ -20,7 +20,9 @@ using synth::Sine;
 constexpr int kSfxRate = 44100;
 constexpr int kLoopRate = 22050;
 
-Buffer Silence(float seconds, int rate) { return Buffer(size_t(seconds * rate), 0.0f); }
+Buffer Silence(float seconds, int rate) {
+  return Buffer(size_t(seconds * rate), 0.0f);
+}
 
 AudioClipPtr OneShot(const char* name, Buffer buf, int rate, float peak, float fadeOut) {
   synth::Normalize(buf, peak);
@@ -35,8 +37,8 @@ AudioClipPtr Loop(const char* name, Buffer buf, float peak) {
 
 // A sine whose pitch falls from `fromHz` toward `toHz` with time constant `bend`,
 // decaying with time constant `decay`; added from sample `first`.
-void AddSweep(Buffer& buf, int rate, long first, float fromHz, float toHz, float bend,
-              float decay, float level) {
+void AddSweep(Buffer& buf, int rate, long first, float fromHz, float toHz, float bend, float decay,
+              float level) {
   const float fall = std::exp(-1.0f / (decay * rate));
   const double bendFall = std::exp(-1.0 / (double(bend) * rate));
   float a = level;
@@ -62,8 +64,7 @@ void AddNoiseBurst(Buffer& buf, int rate, long first, Biquad filter, float decay
 }
 
 // A decaying sine partial (metal ringing, glass).
-void AddPing(Buffer& buf, int rate, long first, float hz, float decay, float level,
-             float phase0) {
+void AddPing(Buffer& buf, int rate, long first, float hz, float decay, float level, float phase0) {
   const float fall = std::exp(-1.0f / (decay * rate));
   synth::Phasor osc(hz, rate, phase0);
   float a = level;
@@ -80,7 +81,8 @@ void AddCrunch(Buffer& buf, int rate, float untilSeconds, int bursts, float deca
   for (int i = 0; i < bursts; ++i) {
     float at = i == 0 ? 0.0f : noise.Range(0.01f, untilSeconds);
     float hz = noise.Range(700.0f, 2600.0f);
-    float lv = level * (i == 0 ? 1.0f : noise.Range(0.3f, 0.8f)) * (1.0f - 0.5f * at / untilSeconds);
+    float lv =
+        level * (i == 0 ? 1.0f : noise.Range(0.3f, 0.8f)) * (1.0f - 0.5f * at / untilSeconds);
     AddNoiseBurst(buf, rate, long(at * rate), Biquad(Biquad::Kind::BandPass, hz, 0.7f, rate),
                   decay * noise.Range(0.6f, 1.4f), lv * 2.0f, noise);
   }

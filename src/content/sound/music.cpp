@@ -16,12 +16,12 @@ constexpr int kMusicRate = 22050;
 constexpr float kMusicPeak = 0.7f;
 
 struct Chord {
-  int root;        // bass note (MIDI)
-  int tones[3];    // chord notes (MIDI)
+  int root;      // bass note (MIDI)
+  int tones[3];  // chord notes (MIDI)
 };
 
 struct MelodyNote {
-  int midi;     // -1 = rest
+  int midi;  // -1 = rest
   float beats;
 };
 
@@ -37,8 +37,8 @@ AudioClipPtr MakeMenuMusic() {
   const int bars = 8;
   synth::Buffer buf(size_t(bars * 4 * beat * kMusicRate), 0.0f);
   // A minor: Am, F, C, G, two bars each.
-  const Chord chords[4] = {{45, {57, 60, 64}}, {41, {53, 57, 60}}, {48, {60, 64, 67}},
-                           {43, {55, 59, 62}}};
+  const Chord chords[4] = {
+      {45, {57, 60, 64}}, {41, {53, 57, 60}}, {48, {60, 64, 67}}, {43, {55, 59, 62}}};
   Instrument pad{{1.0f, 0.25f, 0.1f}, 0.4f, 2.0f, 0.6f, 0.6f};
   Instrument bass{{1.0f, 0.5f, 0.2f}, 0.01f, 0.5f, 0.2f, 0.1f};
   Instrument bell{{1.0f, 0.15f, 0.3f, 0.05f}, 0.003f, 0.25f, 0.0f, 0.05f};
@@ -52,17 +52,16 @@ AudioClipPtr MakeMenuMusic() {
       for (int tone : c.tones)
         synth::AddNote(buf, kMusicRate, pad, t0, 8 * beat - 0.3, NoteHz(tone), 0.12f, true);
     for (int b : {0, 2})
-      synth::AddNote(buf, kMusicRate, bass, t0 + b * beat, 1.2 * beat, NoteHz(c.root), 0.35f,
-                     true);
+      synth::AddNote(buf, kMusicRate, bass, t0 + b * beat, 1.2 * beat, NoteHz(c.root), 0.35f, true);
     const int arp[4] = {0, 1, 2, 1};
     for (int e = 0; e < 8; ++e)
-      synth::AddNote(buf, kMusicRate, bell, t0 + e * beat / 2, 0.3, NoteHz(c.tones[arp[e % 4]] + 12),
-                     0.12f, true);
+      synth::AddNote(buf, kMusicRate, bell, t0 + e * beat / 2, 0.3,
+                     NoteHz(c.tones[arp[e % 4]] + 12), 0.12f, true);
     for (int b = 0; b < 4; ++b) synth::AddHat(buf, kMusicRate, t0 + (b + 0.5) * beat, 0.05f, noise);
   }
 
   const std::vector<MelodyNote> melody = {
-      {76, 2}, {72, 2}, {69, 3}, {-1, 1},          // Am
+      {76, 2}, {72, 2}, {69, 3}, {-1, 1},           // Am
       {77, 2}, {76, 1}, {72, 1}, {69, 3}, {-1, 1},  // F
       {79, 2}, {76, 2}, {72, 1}, {74, 1}, {76, 2},  // C
       {74, 2}, {71, 2}, {67, 3}, {-1, 1},           // G
@@ -81,8 +80,8 @@ AudioClipPtr MakeGameplayMusic() {
   const int bars = 8;
   synth::Buffer buf(size_t(bars * 4 * beat * kMusicRate), 0.0f);
   // E minor: Em, C, G, D, two bars each.
-  const Chord chords[4] = {{40, {64, 67, 71}}, {36, {60, 64, 67}}, {43, {67, 71, 74}},
-                           {38, {62, 66, 69}}};
+  const Chord chords[4] = {
+      {40, {64, 67, 71}}, {36, {60, 64, 67}}, {43, {67, 71, 74}}, {38, {62, 66, 69}}};
   Instrument bass{{1.0f, 0.6f, 0.35f, 0.2f, 0.1f}, 0.005f, 0.15f, 0.3f, 0.03f};
   Instrument pluck{{1.0f, 0.3f, 0.2f, 0.1f}, 0.002f, 0.12f, 0.0f, 0.03f};
   Instrument pad{{1.0f, 0.3f, 0.12f}, 0.2f, 1.5f, 0.5f, 0.4f};

@@ -40,7 +40,8 @@ float Sine(double cycles) {
 float Phasor::Sine(uint32_t phase) {
   const auto& t = SineTable();
   uint32_t i = phase >> (32 - kTableBits);
-  float frac = float(phase & ((1u << (32 - kTableBits)) - 1)) * (1.0f / float(1u << (32 - kTableBits)));
+  float frac =
+      float(phase & ((1u << (32 - kTableBits)) - 1)) * (1.0f / float(1u << (32 - kTableBits)));
   return t[i] + (t[i + 1] - t[i]) * frac;
 }
 
@@ -101,8 +102,8 @@ const std::vector<float>& WaveFor(const std::vector<float>& harmonics, size_t co
 
 }  // namespace
 
-void AddNote(Buffer& buf, int rate, const Instrument& ins, double start, double seconds,
-             float hz, float level, bool wrap) {
+void AddNote(Buffer& buf, int rate, const Instrument& ins, double start, double seconds, float hz,
+             float level, bool wrap) {
   const long n = long(buf.size());
   if (n == 0) return;
   long at = long(std::lround(start * rate));
@@ -112,8 +113,7 @@ void AddNote(Buffer& buf, int rate, const Instrument& ins, double start, double 
   if (count <= 0) return;
   // Harmonics that would fold over the top of the band are left out.
   size_t harmonics = 0;
-  while (harmonics < ins.harmonics.size() && hz * float(harmonics + 1) < 0.45f * rate)
-    ++harmonics;
+  while (harmonics < ins.harmonics.size() && hz * float(harmonics + 1) < 0.45f * rate) ++harmonics;
   if (harmonics == 0) return;
   const std::vector<float>& wave = WaveFor(ins.harmonics, harmonics);
 

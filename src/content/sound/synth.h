@@ -36,7 +36,9 @@ class Phasor {
 };
 
 /// Frequency of a MIDI note number, Hz (69 = A4 = 440 Hz).
-inline float NoteHz(int midi) { return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f); }
+inline float NoteHz(int midi) {
+  return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f);
+}
 
 /// White noise in -1..1 from a fixed seed, so every run sounds the same.
 class Noise {
@@ -79,18 +81,18 @@ void FilterLoop(Buffer& loop, Biquad filter);
 /// An additive instrument: harmonic levels, an attack, an exponential fall toward a
 /// sustain level, and a release after the note's length.
 struct Instrument {
-  std::vector<float> harmonics{1.0f};  ///< level of harmonic 1, 2, 3...
-  float attack = 0.005f;               ///< seconds
-  float decay = 0.3f;                  ///< time constant of the fall, seconds
-  float sustain = 0.0f;                ///< level the fall settles at, 0..1
-  float release = 0.08f;               ///< seconds to silence after the note's length
+  std::vector<float> harmonics{1.0f};     ///< level of harmonic 1, 2, 3...
+  float attack = 0.005f;                  ///< seconds
+  float decay = 0.3f;                     ///< time constant of the fall, seconds
+  float sustain = 0.0f;                   ///< level the fall settles at, 0..1
+  float release = 0.08f;                  ///< seconds to silence after the note's length
   float vibratoHz = 0, vibratoDepth = 0;  ///< depth as a fraction of the frequency
 };
 
 /// Adds one note (`seconds` long plus the release) at `start` seconds. With `wrap` the
 /// part past the end of the buffer is added at its start.
-void AddNote(Buffer& buf, int rate, const Instrument& ins, double start, double seconds,
-             float hz, float level, bool wrap);
+void AddNote(Buffer& buf, int rate, const Instrument& ins, double start, double seconds, float hz,
+             float level, bool wrap);
 
 /// Drum hits for the music, added at `start` seconds (wrapping round the buffer).
 void AddKick(Buffer& buf, int rate, double start, float level);

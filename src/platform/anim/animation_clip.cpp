@@ -17,7 +17,9 @@ void Insert(std::vector<AnimationClip::Key<T>>& keys, float time, const T& value
     keys.insert(it, {time, value});
 }
 
-float CleanTime(float t) { return std::isfinite(t) ? std::max(t, 0.0f) : 0.0f; }
+float CleanTime(float t) {
+  return std::isfinite(t) ? std::max(t, 0.0f) : 0.0f;
+}
 
 // Index of the last key at or before `time`, and the fraction toward the next one.
 template <class T>

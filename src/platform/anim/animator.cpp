@@ -22,9 +22,13 @@ Transform* FindBelow(const Transform& t, const std::string& name) {
   return nullptr;
 }
 
-float SmoothStep(float x) { return x * x * (3.0f - 2.0f * x); }
+float SmoothStep(float x) {
+  return x * x * (3.0f - 2.0f * x);
+}
 
-const char* SideName(int side) { return side == 0 ? "left" : "right"; }
+const char* SideName(int side) {
+  return side == 0 ? "left" : "right";
+}
 
 }  // namespace
 
@@ -47,7 +51,9 @@ const Animator::Param* Animator::FindParam(const std::string& name) const {
   return nullptr;
 }
 
-bool Animator::HasParameter(const std::string& name) const { return FindParam(name) != nullptr; }
+bool Animator::HasParameter(const std::string& name) const {
+  return FindParam(name) != nullptr;
+}
 
 void Animator::AddBool(const std::string& name, bool initial) {
   if (auto* p = const_cast<Param*>(FindParam(name))) {
@@ -152,8 +158,8 @@ void Animator::Evaluate(float dt) {
     const Param* p = FindParam(b.parameter);
     float target = p && p->value ? 1.0f : 0.0f;
     float rate = b.seconds > 0 ? step / b.seconds : 1.0f;
-    b.weight = target > b.weight ? std::min(target, b.weight + rate)
-                                 : std::max(target, b.weight - rate);
+    b.weight =
+        target > b.weight ? std::min(target, b.weight + rate) : std::max(target, b.weight - rate);
     float s = SmoothStep(b.weight);
     for (auto& [bone, rots] : b.bones)
       if (Transform* t = Resolve(bone, bone.name))
@@ -196,9 +202,8 @@ void Animator::SolveArm(int side) {
   if (!TwoBoneIk::Connected(chain)) {
     log::ErrorOnce(std::string("animator-chain:") + gameObject().name() + SideName(side),
                    "animator on '" + gameObject().name() + "': the " + SideName(side) +
-                       " arm's bones must be nested: '" + arm_[3 * side + 2].name +
-                       "' below '" + arm_[3 * side + 1].name + "' below '" +
-                       arm_[3 * side].name + "'");
+                       " arm's bones must be nested: '" + arm_[3 * side + 2].name + "' below '" +
+                       arm_[3 * side + 1].name + "' below '" + arm_[3 * side].name + "'");
     return;
   }
   TwoBoneIk::Solve(chain, g.position, g.positionWeight, h.position, h.weight);

@@ -23,7 +23,9 @@ void ClipPlayer::OnEnable() {
   if (playOnEnable && clip) Play();
 }
 
-void ClipPlayer::OnDisable() { playing_ = false; }
+void ClipPlayer::OnDisable() {
+  playing_ = false;
+}
 
 void ClipPlayer::OnDestroy() {
   playing_ = false;
@@ -38,8 +40,8 @@ void ClipPlayer::Bind() {
     Transform* t = track.path.empty() ? &transform() : transform().Find(track.path);
     if (!t)
       log::ErrorOnce("clip-path:" + gameObject().name() + ":" + clip->name() + ":" + track.path,
-                     "clip '" + clip->name() + "' on '" + gameObject().name() +
-                         "' animates '" + track.path + "', which is not below it");
+                     "clip '" + clip->name() + "' on '" + gameObject().name() + "' animates '" +
+                         track.path + "', which is not below it");
     targets_.emplace_back(t);
   }
 }
@@ -65,7 +67,9 @@ void ClipPlayer::Play() {
   Pose(0);
 }
 
-void ClipPlayer::Stop() { playing_ = false; }
+void ClipPlayer::Stop() {
+  playing_ = false;
+}
 
 void ClipPlayer::Pose(float t) {
   if (!clip) return;
@@ -73,8 +77,10 @@ void ClipPlayer::Pose(float t) {
   for (size_t i = 0; i < tracks.size() && i < targets_.size(); ++i) {
     Transform* tr = targets_[i].get();
     if (!tr) continue;
-    if (!tracks[i].position.empty()) tr->setLocalPosition(AnimationClip::SamplePosition(tracks[i], t));
-    if (!tracks[i].rotation.empty()) tr->setLocalRotation(AnimationClip::SampleRotation(tracks[i], t));
+    if (!tracks[i].position.empty())
+      tr->setLocalPosition(AnimationClip::SamplePosition(tracks[i], t));
+    if (!tracks[i].rotation.empty())
+      tr->setLocalRotation(AnimationClip::SampleRotation(tracks[i], t));
   }
 }
 

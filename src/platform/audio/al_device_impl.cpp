@@ -15,8 +15,12 @@ namespace kb {
 
 namespace {
 
-ALCdevice* Dev(void* p) { return static_cast<ALCdevice*>(p); }
-ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
+ALCdevice* Dev(void* p) {
+  return static_cast<ALCdevice*>(p);
+}
+ALCcontext* Ctx(void* p) {
+  return static_cast<ALCcontext*>(p);
+}
 
 // The name OpenAL Soft gives its driver that plays into nothing in real time.
 constexpr const char* kNoOutputName = "No Output";
@@ -26,7 +30,8 @@ constexpr const char* kNoOutputName = "No Output";
 std::unique_ptr<AlDevice> AlDevice::OpenOutput(std::string* why) {
   // OpenAL Soft told to use only its silent driver: there is nothing to hear, and that
   // driver would keep time by the wall clock rather than by the game's frames.
-  if (const char* drivers = std::getenv("ALSOFT_DRIVERS"); drivers && std::string(drivers) == "null") {
+  if (const char* drivers = std::getenv("ALSOFT_DRIVERS");
+      drivers && std::string(drivers) == "null") {
     *why = "OpenAL is set to its silent driver (ALSOFT_DRIVERS=null)";
     return nullptr;
   }
@@ -90,11 +95,16 @@ std::unique_ptr<AlDevice> AlDevice::OpenLoopback(int sampleRate, std::string* wh
     return nullptr;
   }
   // No HRTF and no output limiter: the mix is the plain sum of the voices.
-  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                          ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
-                          ALC_FREQUENCY,            sampleRate,
-                          ALC_HRTF_SOFT,            ALC_FALSE,
-                          ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                          ALC_STEREO_SOFT,
+                          ALC_FORMAT_TYPE_SOFT,
+                          ALC_FLOAT_SOFT,
+                          ALC_FREQUENCY,
+                          sampleRate,
+                          ALC_HRTF_SOFT,
+                          ALC_FALSE,
+                          ALC_OUTPUT_LIMITER_SOFT,
+                          ALC_FALSE,
                           0};
   ALCcontext* c = alcCreateContext(d, attrs);
   if (!c) {
@@ -274,8 +284,8 @@ void AlDevice::Pause() {
   paused_ = true;
   if (kind_ != Kind::Output) return;  // loopback mixing simply stops
   if (devicePause_) {
-    auto pause =
-        reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(Dev(device_), "alcDevicePauseSOFT"));
+    auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+        alcGetProcAddress(Dev(device_), "alcDevicePauseSOFT"));
     if (pause) {
       pause(Dev(device_));
       return;

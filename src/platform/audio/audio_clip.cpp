@@ -26,7 +26,9 @@ constexpr size_t kMaxFileBytes = 256u << 20;
 uint32_t ReadU32(const unsigned char* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint16_t ReadU16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t ReadU16(const unsigned char* p) {
+  return uint16_t(p[0] | p[1] << 8);
+}
 
 bool LowerEndsWith(const std::string& s, const char* suffix) {
   size_t n = std::strlen(suffix);
@@ -80,9 +82,8 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
   return c;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples16(std::string name,
-                                                    std::vector<int16_t> samples, int channels,
-                                                    int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::FromSamples16(std::string name, std::vector<int16_t> samples,
+                                                    int channels, int sampleRate) {
   auto c = Make(std::move(name), channels, sampleRate, samples.size(), "16-bit");
   if (!c) return nullptr;
   c->format_ = Format::Int16;
@@ -149,8 +150,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
   if (channels != 1 && channels != 2)
     return fail(std::to_string(channels) + " channels; only mono and stereo are supported");
   bool isFloat = tag == 3;
-  if (tag != 1 && tag != 3) return fail("compressed format " + std::to_string(tag) +
-                                        "; only PCM and 32-bit float are supported");
+  if (tag != 1 && tag != 3)
+    return fail("compressed format " + std::to_string(tag) +
+                "; only PCM and 32-bit float are supported");
   if (isFloat ? bits != 32 : (bits != 8 && bits != 16 && bits != 24 && bits != 32))
     return fail(std::to_string(bits) + "-bit samples are not supported");
   size_t bytesPer = bits / 8u;

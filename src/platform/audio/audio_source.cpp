@@ -27,15 +27,21 @@ AudioSystem* AudioSource::system() {
   return system_;
 }
 
-double AudioSource::Clock() const { return owner_ ? engine().time().unscaledTime() : 0.0; }
+double AudioSource::Clock() const {
+  return owner_ ? engine().time().unscaledTime() : 0.0;
+}
 
-void AudioSource::Awake() { system(); }
+void AudioSource::Awake() {
+  system();
+}
 
 void AudioSource::OnEnable() {
   if (playOnAwake_ && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 void AudioSource::OnDestroy() {
   Stop();
@@ -96,8 +102,9 @@ void AudioSource::setClip(AudioClipPtr clip) {
 void AudioSource::Play() {
   if (!CanPlay("play")) return;
   if (!clip_) {
-    log::ErrorOnce("audio-no-clip:" + gameObject().name(),
-                   "audio source on '" + gameObject().name() + "' was told to play but has no clip");
+    log::ErrorOnce(
+        "audio-no-clip:" + gameObject().name(),
+        "audio source on '" + gameObject().name() + "' was told to play but has no clip");
     return;
   }
   Start(main_, clip_, loop_);

@@ -74,7 +74,7 @@ class AudioSource : public Component {
  private:
   friend class AudioSystem;
   struct Voice {
-    uint32_t id = 0;        // device voice; 0 when there is no device
+    uint32_t id = 0;  // device voice; 0 when there is no device
     AudioClipPtr clip;
     float volumeScale = 1;  // one-shots only
     double endsAt = 0;      // without a device: clock time the sound ends (loops: never)

@@ -71,7 +71,9 @@ bool AudioSystem::CreateLoopback(int sampleRate) {
   return false;
 }
 
-void AudioSystem::Close() { Replace(nullptr, Device::None); }
+void AudioSystem::Close() {
+  Replace(nullptr, Device::None);
+}
 
 void AudioSystem::Replace(std::unique_ptr<AlDevice> d, Device kind) {
   for (AudioSource* s : sources_) s->DropVoices();
@@ -86,7 +88,9 @@ void AudioSystem::Replace(std::unique_ptr<AlDevice> d, Device kind) {
   }
 }
 
-int AudioSystem::sampleRate() const { return dev_ ? dev_->sampleRate() : 0; }
+int AudioSystem::sampleRate() const {
+  return dev_ ? dev_->sampleRate() : 0;
+}
 
 std::vector<float> AudioSystem::Render(int frames) {
   std::vector<float> out(size_t(std::max(frames, 0)) * 2, 0.0f);

@@ -20,7 +20,8 @@ class Cutscene : public ::testing::Test {
     GameObject& scene = engine.CreateObject("Boarding");
     player = &scene.AddComponent<ClipPlayer>();
     passenger = &engine.CreateObject("Passenger", &scene.transform());
-    door = &engine.CreateObject("Door", &engine.CreateObject("Bus", &scene.transform()).transform());
+    door =
+        &engine.CreateObject("Door", &engine.CreateObject("Bus", &scene.transform()).transform());
     clip = std::make_shared<AnimationClip>("boarding");
     clip->AddPositionKey("Passenger", 0, {0, 0, 0});
     clip->AddPositionKey("Passenger", 2, {4, 0, 2});
@@ -155,7 +156,7 @@ TEST(AnimationClip, KeysSortAndReplace) {
   AnimationClip c;
   c.AddPositionKey("", 2, {2, 0, 0});
   c.AddPositionKey("", 0, {0, 0, 0});
-  c.AddPositionKey("", 2, {4, 0, 0});  // replaces
+  c.AddPositionKey("", 2, {4, 0, 0});   // replaces
   c.AddPositionKey("", -1, {9, 9, 9});  // taken as 0, replaces
   ASSERT_EQ(c.tracks().size(), 1u);
   EXPECT_EQ(c.tracks()[0].position.size(), 2u);

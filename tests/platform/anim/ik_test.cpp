@@ -71,7 +71,10 @@ class ArmScene : public ::testing::Test {
 };
 
 TEST_F(ArmScene, HandReachesGoalsWithinReachAndBendsTowardTheHint) {
-  const Vector3 goals[] = {{0.4f, 0.2f, 0}, {0, 0.5f, 0}, {0.2f, -0.2f, 0.2f}, {-0.3f, 0.1f, 0.1f},
+  const Vector3 goals[] = {{0.4f, 0.2f, 0},
+                           {0, 0.5f, 0},
+                           {0.2f, -0.2f, 0.2f},
+                           {-0.3f, 0.1f, 0.1f},
                            {0.06f, 0, 0}};  // the last nearly folds the arm
   for (const Vector3& g : goals) {
     SCOPED_TRACE(std::to_string(g.x) + "," + std::to_string(g.y) + "," + std::to_string(g.z));

@@ -19,7 +19,9 @@ struct WavSpec {
   uint16_t bits = 16;
 };
 
-void Put16(std::string& s, uint16_t v) { s.append({char(v & 0xFF), char(v >> 8)}); }
+void Put16(std::string& s, uint16_t v) {
+  s.append({char(v & 0xFF), char(v >> 8)});
+}
 void Put32(std::string& s, uint32_t v) {
   for (int i = 0; i < 4; ++i) s.push_back(char((v >> (8 * i)) & 0xFF));
 }

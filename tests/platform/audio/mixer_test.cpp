@@ -31,9 +31,9 @@ TEST(AudioMixer, NestedGroupsStayInTreeOrder) {
   m->AddGroup("ui");
   std::vector<std::string> order;
   for (auto& g : m->groups()) order.push_back(g->path());
-  EXPECT_EQ(order, (std::vector<std::string>{"Master", "Master/Music", "Master/SFX",
-                                             "Master/SFX/engine", "Master/collisions",
-                                             "Master/ui"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"Master", "Master/Music", "Master/SFX", "Master/SFX/engine",
+                                      "Master/collisions", "Master/ui"}));
   EXPECT_EQ(m->FindMatchingGroups("SFX").size(), 2u);
 }
 
