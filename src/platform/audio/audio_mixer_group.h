@@ -1,6 +1,7 @@
 #pragma once
 // One group of the audio mixer: a volume and a mute switch that apply to every source
-// routed to it and to every group below it.
+// routed to it and to every group below it. Changes reach sounds already playing with the
+// next frame.
 
 #include <memory>
 #include <string>

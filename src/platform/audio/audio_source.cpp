@@ -182,6 +182,12 @@ void AudioSource::setSpatialBlend(float b) {
   Refresh();
 }
 
+void AudioSource::setOutputAudioMixerGroup(AudioMixerGroupPtr g) {
+  if (g == group_) return;
+  group_ = std::move(g);
+  Refresh();
+}
+
 void AudioSource::setMute(bool m) {
   mute_ = m;
   Refresh();

@@ -54,7 +54,7 @@ class AudioSource : public Component {
   void setMute(bool m);
   /// The mixer group this source plays through; nullptr = straight to the output.
   const AudioMixerGroupPtr& outputAudioMixerGroup() const { return group_; }
-  void setOutputAudioMixerGroup(AudioMixerGroupPtr g) { group_ = std::move(g); }
+  void setOutputAudioMixerGroup(AudioMixerGroupPtr g);
   /// Plays the clip from its start each time the source becomes active and enabled.
   /// Off by default: sources added by code start only when told to.
   bool playOnAwake() const { return playOnAwake_; }
