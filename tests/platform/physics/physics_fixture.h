@@ -80,10 +80,10 @@ struct PhysicsScene {
   }
   Recorder& Record(GameObject& go) { return go.AddComponent<Recorder>(&calls); }
 
-  /// Flat ground: a 200 m square of two triangles at y = 0.
+  /// Flat ground: a 2 km square of two triangles at y = 0.
   GameObject& Ground(const std::string& name = "Ground") {
     auto mesh = std::make_shared<CollisionMesh>();
-    mesh->vertices = {{-100, 0, -100}, {100, 0, -100}, {100, 0, 100}, {-100, 0, 100}};
+    mesh->vertices = {{-1000, 0, -1000}, {1000, 0, -1000}, {1000, 0, 1000}, {-1000, 0, 1000}};
     mesh->indices = {0, 2, 1, 0, 3, 2};
     GameObject& go = Object(name, {0, 0, 0});
     go.AddComponent<MeshCollider>().setMesh(mesh);

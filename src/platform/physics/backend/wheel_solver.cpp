@@ -25,7 +25,9 @@ struct WheelState {
   btVector3 groundVel{0, 0, 0};
   btRigidBody* ground = nullptr;  // dynamic ground body, for the reaction
   Collider* collider = nullptr;
-  float kx = 0, ky = 0, kn = 0;       // inverse effective masses of the three directions
+  float normalImpulse = 0;  // load x dt
+  // Inverse effective masses: along (car only, and car plus wheel spin), across, up.
+  float kb = 0, kx = 0, ky = 0, kn = 0;
   float accX = 0, accY = 0, accN = 0, accB = 0;  // accumulated impulses of this step
   btVector3 totalImpulse{0, 0, 0};
 };
@@ -116,22 +118,43 @@ void WheelSolver::Solve(Proxy& p, btCollisionWorld& world, float dt) {
     const btVector3 j = st.up * (st.load * dt);
     push(j, st.r);
     st.totalImpulse += j;
-    st.kx = inverseMass(st.r, st.f) + st.radius * st.radius / st.inertia;
+    st.normalImpulse = st.load * dt;
+    st.kb = inverseMass(st.r, st.f);
+    st.kx = st.kb + st.radius * st.radius / st.inertia;
     st.ky = inverseMass(st.r, st.s);
     st.kn = inverseMass(st.r, st.up);
   }
 
+  // Keeps an accumulated tyre impulse inside the friction ellipse.
+  auto clampToGrip = [](const WheelState& st, const WheelCollider& wc, float& nx, float& ny) {
+    const float normalImpulse = std::max(0.0f, st.normalImpulse + st.accN);
+    const float limX = std::max(0.0f, wc.forwardGrip) * normalImpulse;
+    const float limY = std::max(0.0f, wc.sidewaysGrip) * normalImpulse;
+    if (limX <= 0 || limY <= 0) {
+      nx = ny = 0;
+      return;
+    }
+    const float e = (nx / limX) * (nx / limX) + (ny / limY) * (ny / limY);
+    if (e > 1.0f) {
+      const float k = 1.0f / std::sqrt(e);
+      nx *= k;
+      ny *= k;
+    }
+  };
+
   for (int pass = 0; pass < kPasses; ++pass) {
     for (WheelState& st : ws) {
       WheelCollider& wc = *st.wc;
-      // Brake: holds the spin towards zero with at most brakeTorque.
       const float brake = std::max(0.0f, wc.brakeTorque) * dt;
-      if (brake > 0) {
-        const float acc = std::clamp(st.accB - wc.spin_ * st.inertia, -brake, brake);
-        wc.spin_ += (acc - st.accB) / st.inertia;
-        st.accB = acc;
+      if (!st.grounded || !dynamic) {
+        // In the air the brake only stops the spin.
+        if (brake > 0) {
+          const float acc = std::clamp(st.accB - wc.spin_ * st.inertia, -brake, brake);
+          wc.spin_ += (acc - st.accB) / st.inertia;
+          st.accB = acc;
+        }
+        continue;
       }
-      if (!st.grounded || !dynamic) continue;
       // Hard stop at full compression: the patch may not move further into the car.
       if (st.bottomed && st.kn > 0) {
         const float un = (velocityAt(st.r) - st.groundVel).dot(st.up);
@@ -141,25 +164,39 @@ void WheelSolver::Solve(Proxy& p, btCollisionWorld& world, float dt) {
         push(j, st.r);
         st.totalImpulse += j;
       }
-      // Tyre: stick if the friction ellipse allows it, slide at its edge otherwise.
       const btVector3 rel = velocityAt(st.r) - st.groundVel;
-      const float ux = rel.dot(st.f) - wc.spin_ * st.radius;
-      const float uy = rel.dot(st.s);
-      float nx = st.accX - (st.kx > 0 ? ux / st.kx : 0.0f);
-      float ny = st.accY - (st.ky > 0 ? uy / st.ky : 0.0f);
-      const float normalImpulse = st.load * dt + st.accN;
-      const float limX = std::max(0.0f, wc.forwardGrip) * normalImpulse;
-      const float limY = std::max(0.0f, wc.sidewaysGrip) * normalImpulse;
-      if (limX <= 0 || limY <= 0) {
-        nx = ny = 0;
-      } else {
-        const float e = (nx / limX) * (nx / limX) + (ny / limY) * (ny / limY);
-        if (e > 1.0f) {
-          const float k = 1.0f / std::sqrt(e);
-          nx *= k;
-          ny *= k;
+      const float ub = rel.dot(st.f), uy = rel.dot(st.s);
+      bool held = false;
+      if (brake > 0) {
+        // First try the wheel held still by its brake: the tyre then works against the
+        // car alone, and the brake takes the tyre's pull on the rim.
+        float nx = st.accX - (st.kb > 0 ? ub / st.kb : 0.0f);
+        float ny = st.accY - (st.ky > 0 ? uy / st.ky : 0.0f);
+        clampToGrip(st, wc, nx, ny);
+        const float dx = nx - st.accX;
+        const float needed = st.accB + dx * st.radius - wc.spin_ * st.inertia;
+        if (std::fabs(needed) <= brake) {
+          st.accB = needed;
+          wc.spin_ = 0;
+          const btVector3 j = st.f * dx + st.s * (ny - st.accY);
+          st.accX = nx;
+          st.accY = ny;
+          push(j, st.r);
+          st.totalImpulse += j;
+          held = true;
+        } else {
+          // Not enough brake: it slows the wheel as much as it can, the wheel turns.
+          const float acc = std::clamp(st.accB - wc.spin_ * st.inertia, -brake, brake);
+          wc.spin_ += (acc - st.accB) / st.inertia;
+          st.accB = acc;
         }
       }
+      if (held) continue;
+      // Turning wheel: stick if the friction ellipse allows it, slide at its edge otherwise.
+      const float ux = ub - wc.spin_ * st.radius;
+      float nx = st.accX - (st.kx > 0 ? ux / st.kx : 0.0f);
+      float ny = st.accY - (st.ky > 0 ? uy / st.ky : 0.0f);
+      clampToGrip(st, wc, nx, ny);
       const float dx = nx - st.accX, dy = ny - st.accY;
       st.accX = nx;
       st.accY = ny;
