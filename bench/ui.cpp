@@ -135,6 +135,28 @@ void BM_HudDraw60Widgets(benchmark::State& state) {
 }
 BENCHMARK(BM_HudDraw60Widgets)->Unit(benchmark::kMicrosecond);
 
+// What the immediate-mode pass costs in a big scene: the UI looks for behaviours to call
+// OnGUI on among every component (10 000 objects with a behaviour each, one help box).
+class Prop : public Behaviour {
+  KB_BEHAVIOUR(Prop)
+};
+class Help : public Behaviour {
+  KB_BEHAVIOUR(Help)
+ public:
+  void OnGUI() override { Gui::Box({0, 0, 300, 80}, "Press 'C' to switch cameras"); }
+};
+
+void BM_GuiPassIn10kObjectScene(benchmark::State& state) {
+  UiBench b;
+  for (int i = 0; i < 10000; ++i) b.engine.CreateObject("Prop").AddComponent<Prop>();
+  b.engine.CreateObject("car").AddComponent<Help>();
+  for (auto _ : state) {
+    b.ui.Render();
+    benchmark::DoNotOptimize(b.ui.lastGuiBoxes().data());
+  }
+}
+BENCHMARK(BM_GuiPassIn10kObjectScene)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -198,6 +198,10 @@ TEST(ImmediateMode, BoxesDrawAfterTheRetainedUiAtTheTopLeft) {
   car.SetActive(false);
   s.Frame();
   EXPECT_TRUE(s.ui.lastGuiBoxes().empty());
+  // A behaviour added later to an object already seen takes part from the next frame.
+  s.canvasObject->AddComponent<HelpBox>();
+  s.Frame();
+  EXPECT_EQ(s.ui.lastGuiBoxes().size(), 1u);
 
   LogCapture log;
   Gui::Box({0, 0, 10, 10}, "outside");
