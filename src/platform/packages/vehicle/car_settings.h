@@ -2,7 +2,7 @@
 // The tuning of one car: engine, gearbox, steering, brakes and chassis aids. Plain data,
 // filled by the scene data and never changed by the car while it drives. The defaults
 // make a 1400 kg rear-driven saloon on 0.33 m wheels: 0 to 100 km/h in about 10 s and a
-// top speed near 190 km/h.
+// top speed near 185 km/h.
 
 #include <string>
 #include <vector>
@@ -16,8 +16,8 @@ enum class DrivenAxle { Front, Rear, All };
 struct CarSettings {
   // Engine.
   /// N·m at full throttle by engine rpm.
-  TorqueCurve torqueCurve{{{1000, 170}, {2000, 200}, {3500, 225}, {4500, 230},
-                           {5500, 215}, {6500, 185}}};
+  TorqueCurve torqueCurve{{{1000, 135}, {2000, 160}, {3500, 180}, {4500, 185},
+                           {5500, 172}, {6500, 148}}};
   /// Engine speed with the clutch open, rpm.
   float idleRpm = 900;
   /// No drive at or above this engine speed, rpm.
@@ -73,7 +73,7 @@ struct CarSettings {
   /// Downforce, N per (m/s)²: pushes the car down along its up axis.
   float downforce = 1.0f;
   /// Air drag, N per (m/s)²: about half of air density x drag coefficient x frontal area.
-  float airDrag = 0.42f;
+  float airDrag = 0.45f;
 
   /// Empty when usable; otherwise what is wrong, to tell the scene's author.
   std::string Problem() const;
