@@ -8,12 +8,16 @@ namespace kb::content {
 
 using game::GameConstants;
 
-void RegisterScenes(Engine& engine) {
-  engine.RegisterScene(GameConstants::Splash, 0, BuildSplash);
-  engine.RegisterScene(GameConstants::MainMenu, 1, BuildMainMenu);
-  engine.RegisterScene(GameConstants::VehicleSelection, 2, BuildVehicleSelection);
-  engine.RegisterScene(GameConstants::LevelSelection, 3, BuildLevelSelection);
-  engine.RegisterScene(GameConstants::Gameplay, 4, BuildGameplay);
+void RegisterScenes(Engine& engine, Assets& assets) {
+  using Builder = void (*)(SceneBuilder&, Assets&);
+  auto add = [&](const char* name, int index, Builder build) {
+    engine.RegisterScene(name, index, [build, &assets](SceneBuilder& b) { build(b, assets); });
+  };
+  add(GameConstants::Splash, 0, BuildSplash);
+  add(GameConstants::MainMenu, 1, BuildMainMenu);
+  add(GameConstants::VehicleSelection, 2, BuildVehicleSelection);
+  add(GameConstants::LevelSelection, 3, BuildLevelSelection);
+  add(GameConstants::Gameplay, 4, BuildGameplay);
 }
 
 }  // namespace kb::content

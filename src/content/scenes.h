@@ -7,8 +7,12 @@ class Engine;
 
 namespace kb::content {
 
+class Assets;
+
 /// Registers "Splash" (0), "MainMenu" (1), "VehicleSelection" (2), "LevelSelection" (3)
 /// and "Gameplay" (4).
-void RegisterScenes(Engine& engine);
+/// The builders draw their pictures and sounds from `assets`, which must outlive the engine's
+/// scene loads.
+void RegisterScenes(Engine& engine, Assets& assets);
 
 }  // namespace kb::content

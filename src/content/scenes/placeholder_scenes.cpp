@@ -20,13 +20,13 @@ void TitledPanel(SceneBuilder& b, const std::string& canvasName, const std::stri
 }
 }  // namespace
 
-void BuildMainMenu(SceneBuilder& b) { TitledPanel(b, "MainMenuCanvas", "MainMenu", "Kerbside"); }
-void BuildVehicleSelection(SceneBuilder& b) {
+void BuildMainMenu(SceneBuilder& b, Assets&) { TitledPanel(b, "MainMenuCanvas", "MainMenu", "Kerbside"); }
+void BuildVehicleSelection(SceneBuilder& b, Assets&) {
   TitledPanel(b, "GarageCanvas", "Garage", "Garage");
 }
-void BuildLevelSelection(SceneBuilder& b) {
+void BuildLevelSelection(SceneBuilder& b, Assets&) {
   TitledPanel(b, "LevelSelectionCanvas", "LevelSelection", "Career");
 }
-void BuildGameplay(SceneBuilder& b) { TitledPanel(b, "GameplayCanvas", "Hud", "Drive"); }
+void BuildGameplay(SceneBuilder& b, Assets&) { TitledPanel(b, "GameplayCanvas", "Hud", "Drive"); }
 
 }  // namespace kb::content

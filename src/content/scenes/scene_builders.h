@@ -6,10 +6,12 @@
 
 namespace kb::content {
 
-void BuildSplash(SceneBuilder& b);
-void BuildMainMenu(SceneBuilder& b);
-void BuildVehicleSelection(SceneBuilder& b);
-void BuildLevelSelection(SceneBuilder& b);
-void BuildGameplay(SceneBuilder& b);
+class Assets;
+
+void BuildSplash(SceneBuilder& b, Assets& assets);
+void BuildMainMenu(SceneBuilder& b, Assets& assets);
+void BuildVehicleSelection(SceneBuilder& b, Assets& assets);
+void BuildLevelSelection(SceneBuilder& b, Assets& assets);
+void BuildGameplay(SceneBuilder& b, Assets& assets);
 
 }  // namespace kb::content

@@ -6,7 +6,7 @@
 
 namespace kb::content {
 
-void BuildSplash(SceneBuilder& b) {
+void BuildSplash(SceneBuilder& b, Assets& assets) {
   Engine& e = b.engine();
   b.Step("loading screen", [&e] { BuildLoadingCanvas(e); });
   b.Step("splash screen", [&e] {

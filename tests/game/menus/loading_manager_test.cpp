@@ -1,6 +1,7 @@
 // The splash, the loading manager and the scene flow between the game's scenes.
 #include <gtest/gtest.h>
 
+#include "content/assets.h"
 #include "content/scenes.h"
 #include "game/menus/LoadingManager.h"
 #include "platform/scene/scene.h"
@@ -24,13 +25,14 @@ TEST(LoadingManager, PercentTextIsTheTruncatedWholePercentage) {
 
 struct GameFlow : ::testing::Test {
   GameFlow() {
-    content::RegisterScenes(engine);
+    content::RegisterScenes(engine, assets);
     engine.LoadScene("Splash");
   }
   GameObject* loadingScreen() const {
     auto* m = LoadingManager::Instance.get();
     return m ? m->loadingScreen.get() : nullptr;
   }
+  content::Assets assets;
   Engine engine;
 };
 
