@@ -12,11 +12,15 @@ namespace kb {
 namespace {
 
 constexpr int kPasses = 10;
+/// Share of a wheel's depth in the ground taken back per step, and the fastest lift.
+constexpr float kLiftRate = 0.2f;
+constexpr float kMaxLiftSpeed = 2.0f;
 
 struct WheelState {
   WheelCollider* wc = nullptr;
   bool grounded = false;
   bool bottomed = false;  // the ground is closer than full compression allows
+  float penetration = 0;  // by how much, metres
   float length = 0;       // suspension length, metres
   float inertia = 1;      // spin inertia, kg·m²
   float radius = 0.35f;
@@ -81,17 +85,22 @@ void WheelSolver::Solve(Proxy& p, btCollisionWorld& world, float dt) {
         Rotate(Quaternion::AngleAxis(wc.steerAngle, t.up()), ToBt(t.forward()));
     st.length = travel;
 
-    const btVector3 to = mount - st.up * (travel + st.radius);
+    // The probe starts one radius above the mount, so that a wheel pushed into the ground
+    // (a hard landing) still finds it and the hard stop lifts the car back out.
+    const btVector3 from = mount + st.up * st.radius;
+    const float reach = travel + 2.0f * st.radius;
+    const btVector3 to = from - st.up * reach;
     ColliderRayCallback ray;
     ray.ignore = &body;
-    world.rayTest(mount, to, ray);
+    world.rayTest(from, to, ray);
     if (ray.hasHit() && ray.collider) {
-      const float dist = ray.m_closestHitFraction * (travel + st.radius);
+      const float dist = ray.m_closestHitFraction * reach - st.radius;  // from the mount
       st.grounded = true;
       st.collider = ray.collider;
-      st.point = mount.lerp(to, ray.m_closestHitFraction);
+      st.point = from.lerp(to, ray.m_closestHitFraction);
       st.n = ray.normal.length2() > 1e-12f ? ray.normal.normalized() : st.up;
       st.length = std::clamp(dist - st.radius, 0.0f, travel);
+      st.penetration = std::max(0.0f, st.radius - dist);
       st.bottomed = dist - st.radius <= 0.0f;
       st.r = st.point - com;
       if (const btRigidBody* g = btRigidBody::upcast(ray.m_collisionObject)) {
@@ -110,10 +119,12 @@ void WheelSolver::Solve(Proxy& p, btCollisionWorld& world, float dt) {
     wc.spin_ /= 1.0f + std::max(0.0f, wc.wheelDampingRate) * dt / st.inertia;
 
     if (!st.grounded || !dynamic) continue;
-    // Spring and damper, from the motion at the start of the step.
+    // Spring and damper, from the motion at the start of the step. The strut shortens as
+    // fast as the car comes down onto the ground, measured along the ground's normal (a
+    // car sliding sideways with a little roll is not extending its springs).
     const float compression = travel - st.length;
     const btVector3 rel = v0 + w0.cross(st.r) - st.groundVel;
-    const float compressionSpeed = -rel.dot(st.up);
+    const float compressionSpeed = -rel.dot(st.n) / std::max(0.2f, st.up.dot(st.n));
     st.load = std::max(0.0f, wc.suspensionSpring * compression + wc.suspensionDamper * compressionSpeed);
     const btVector3 j = st.up * (st.load * dt);
     push(j, st.r);
@@ -122,7 +133,7 @@ void WheelSolver::Solve(Proxy& p, btCollisionWorld& world, float dt) {
     st.kb = inverseMass(st.r, st.f);
     st.kx = st.kb + st.radius * st.radius / st.inertia;
     st.ky = inverseMass(st.r, st.s);
-    st.kn = inverseMass(st.r, st.up);
+    st.kn = inverseMass(st.r, st.n);
   }
 
   // Keeps an accumulated tyre impulse inside the friction ellipse.
@@ -155,11 +166,13 @@ void WheelSolver::Solve(Proxy& p, btCollisionWorld& world, float dt) {
         }
         continue;
       }
-      // Hard stop at full compression: the patch may not move further into the car.
+      // Hard stop at full compression: the car may not move further into the ground, and
+      // comes back out of it gently when a landing pushed it in.
       if (st.bottomed && st.kn > 0) {
-        const float un = (velocityAt(st.r) - st.groundVel).dot(st.up);
-        const float acc = std::max(0.0f, st.accN - un / st.kn);
-        const btVector3 j = st.up * (acc - st.accN);
+        const float un = (velocityAt(st.r) - st.groundVel).dot(st.n);
+        const float lift = std::min(kLiftRate * st.penetration / dt, kMaxLiftSpeed);
+        const float acc = std::max(0.0f, st.accN + (lift - un) / st.kn);
+        const btVector3 j = st.n * (acc - st.accN);
         st.accN = acc;
         push(j, st.r);
         st.totalImpulse += j;
