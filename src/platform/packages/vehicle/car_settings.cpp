@@ -5,9 +5,15 @@
 namespace kb {
 
 namespace {
-bool Positive(float v) { return std::isfinite(v) && v > 0; }
-bool NonNegative(float v) { return std::isfinite(v) && v >= 0; }
-bool Share(float v) { return std::isfinite(v) && v >= 0 && v <= 1; }
+bool Positive(float v) {
+  return std::isfinite(v) && v > 0;
+}
+bool NonNegative(float v) {
+  return std::isfinite(v) && v >= 0;
+}
+bool Share(float v) {
+  return std::isfinite(v) && v >= 0 && v <= 1;
+}
 }  // namespace
 
 std::string CarSettings::Problem() const {
@@ -23,7 +29,8 @@ std::string CarSettings::Problem() const {
     return "revLimitRpm must be above idleRpm, both > 0";
   if (!Positive(upshiftRpm) || !Positive(downshiftRpm) || downshiftRpm >= upshiftRpm)
     return "downshiftRpm must be below upshiftRpm, both > 0";
-  if (!NonNegative(shiftTime) || !NonNegative(reverseEngageSpeed) || !NonNegative(engineBrakeTorque))
+  if (!NonNegative(shiftTime) || !NonNegative(reverseEngageSpeed) ||
+      !NonNegative(engineBrakeTorque))
     return "shiftTime, reverseEngageSpeed and engineBrakeTorque must be numbers >= 0";
   if (!NonNegative(lowSpeedSteerAngle) || !NonNegative(highSpeedSteerAngle) ||
       !Positive(highSpeedSteerAt) || !Positive(steerSpeed) || !Positive(steerReturnSpeed))

@@ -16,8 +16,8 @@ enum class DrivenAxle { Front, Rear, All };
 struct CarSettings {
   // Engine.
   /// N·m at full throttle by engine rpm.
-  TorqueCurve torqueCurve{{{1000, 135}, {2000, 160}, {3500, 180}, {4500, 185},
-                           {5500, 172}, {6500, 148}}};
+  TorqueCurve torqueCurve{
+      {{1000, 135}, {2000, 160}, {3500, 180}, {4500, 185}, {5500, 172}, {6500, 148}}};
   /// Engine speed with the clutch open, rpm.
   float idleRpm = 900;
   /// No drive at or above this engine speed, rpm.

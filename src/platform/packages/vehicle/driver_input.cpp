@@ -7,7 +7,9 @@
 namespace kb {
 
 namespace {
-float Within(float v, float lo, float hi) { return std::isfinite(v) ? Mathf::Clamp(v, lo, hi) : 0.0f; }
+float Within(float v, float lo, float hi) {
+  return std::isfinite(v) ? Mathf::Clamp(v, lo, hi) : 0.0f;
+}
 }  // namespace
 
 DriverInput DriverInput::Clamped() const {

@@ -10,7 +10,9 @@
 
 namespace kb {
 
-void WaypointMover::Start() { Restart(); }
+void WaypointMover::Start() {
+  Restart();
+}
 
 void WaypointMover::Restart() {
   if (stopped_) return;
@@ -32,14 +34,16 @@ void WaypointMover::Restart() {
   Place();
 }
 
-void WaypointMover::Stop() { stopped_ = true; }
+void WaypointMover::Stop() {
+  stopped_ = true;
+}
 
 int WaypointMover::targetIndex() const {
   const int n = static_cast<int>(path_.points().size());
   if (n == 0) return 0;
   if (finished_) return n - 1;
-  const float lap = static_cast<float>(path_.loop() ? std::fmod(travelled_, path_.length())
-                                                   : travelled_);
+  const float lap =
+      static_cast<float>(path_.loop() ? std::fmod(travelled_, path_.length()) : travelled_);
   for (int i = path_.loop() ? 1 : 0; i < n; ++i)
     if (path_.ReachDistance(i) > lap) return i;
   return path_.loop() ? 0 : n - 1;

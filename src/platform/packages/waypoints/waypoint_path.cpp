@@ -7,16 +7,16 @@ namespace kb {
 
 namespace {
 
-constexpr float kSamePoint = 1e-3f;    // metres
-constexpr float kStraight = 0.1f;      // degrees: no arc for a gentler bend
-constexpr float kReversal = 179.0f;    // degrees: a turn back on itself has no arc
+constexpr float kSamePoint = 1e-3f;  // metres
+constexpr float kStraight = 0.1f;    // degrees: no arc for a gentler bend
+constexpr float kReversal = 179.0f;  // degrees: a turn back on itself has no arc
 
 // The rounded corner at p between the legs from `prev` and to `next`.
 struct Corner {
   bool round = false;
-  Vector3 in, out;          // tangent points on the incoming and outgoing legs
+  Vector3 in, out;  // tangent points on the incoming and outgoing legs
   Vector3 centre, inward, along;
-  float r = 0, sweep = 0;   // radius, turned angle in radians
+  float r = 0, sweep = 0;  // radius, turned angle in radians
 };
 
 Corner MakeCorner(const Vector3& prev, const Vector3& p, const Vector3& next, float radius) {
@@ -29,8 +29,8 @@ Corner MakeCorner(const Vector3& prev, const Vector3& p, const Vector3& next, fl
   const float sweep = deg * Mathf::Deg2Rad;
   const float half = std::tan(sweep * 0.5f);
   // Tangent length, limited to half of each leg so that neighbouring arcs never overlap.
-  const float d = std::min({radius * half, 0.5f * Vector3::Distance(prev, p),
-                            0.5f * Vector3::Distance(p, next)});
+  const float d = std::min(
+      {radius * half, 0.5f * Vector3::Distance(prev, p), 0.5f * Vector3::Distance(p, next)});
   c.round = true;
   c.r = d / half;
   c.sweep = sweep;
@@ -48,7 +48,8 @@ WaypointPath::WaypointPath(const std::vector<Vector3>& points, bool loop, float 
     : loop_(loop) {
   for (const Vector3& p : points)
     if (points_.empty() || Vector3::Distance(points_.back(), p) >= kSamePoint) points_.push_back(p);
-  if (loop_ && points_.size() > 2 && Vector3::Distance(points_.back(), points_.front()) < kSamePoint)
+  if (loop_ && points_.size() > 2 &&
+      Vector3::Distance(points_.back(), points_.front()) < kSamePoint)
     points_.pop_back();
   const int n = static_cast<int>(points_.size());
   if (n < 2) {

@@ -124,7 +124,10 @@ TEST(CarController, SettingsProblemsNameTheField) {
     const char* mentions;
   };
   const Case cases[] = {
-      {[](CarSettings& s) { s.torqueCurve = TorqueCurve({{3000, 100}, {2000, 120}}); }, "rise"},
+      {[](CarSettings& s) {
+         s.torqueCurve = TorqueCurve({{3000, 100}, {2000, 120}});
+       },
+       "rise"},
       {[](CarSettings& s) { s.gearRatios[2] = 0; }, "gear ratio 3"},
       {[](CarSettings& s) { s.finalDrive = NAN; }, "finalDrive"},
       {[](CarSettings& s) { s.downshiftRpm = 7000; }, "downshiftRpm"},

@@ -28,10 +28,11 @@ TEST(DriverInputSources, KeysAndControllerButtons) {
     DriverInput want;  // after a second held (the key axes have reached full size)
   };
   const Case cases[] = {
-      {"W", {0, 1, 0, false}},     {"Up", {0, 1, 0, false}},    {"S", {0, 0, 1, false}},
-      {"Down", {0, 0, 1, false}},  {"A", {-1, 0, 0, false}},    {"Left", {-1, 0, 0, false}},
-      {"D", {1, 0, 0, false}},     {"Right", {1, 0, 0, false}}, {"Space", {0, 0, 0, true}},
-      {"JoystickButton0", {0, 0, 0, true}},
+      {"W", {0, 1, 0, false}},    {"Up", {0, 1, 0, false}},
+      {"S", {0, 0, 1, false}},    {"Down", {0, 0, 1, false}},
+      {"A", {-1, 0, 0, false}},   {"Left", {-1, 0, 0, false}},
+      {"D", {1, 0, 0, false}},    {"Right", {1, 0, 0, false}},
+      {"Space", {0, 0, 0, true}}, {"JoystickButton0", {0, 0, 0, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

@@ -20,7 +20,12 @@ TEST(Handling, AcceleratesThroughTheGearsToItsTopSpeed) {
     if (w.controller->gear() != gears.back()) gears.push_back(w.controller->gear());
     maxRpm = std::max(maxRpm, w.controller->rpm());
   };
-  const float to100 = w.RunUntil([&] { watch(); return w.speedKmh() >= 100; }, 30);
+  const float to100 = w.RunUntil(
+      [&] {
+        watch();
+        return w.speedKmh() >= 100;
+      },
+      30);
   EXPECT_GE(to100, 8.0f);
   EXPECT_LE(to100, 12.0f);
 
@@ -118,7 +123,8 @@ TEST(Handling, AntiRollAndDownforceKeepTheCarPlanted) {
     const CarController& c = *w.controller;
     r.frontLean = c.frontLeft->compression() - c.frontRight->compression();
     r.squat = (c.frontLeft->compression() + c.frontRight->compression() +
-               c.rearLeft->compression() + c.rearRight->compression()) / 4;
+               c.rearLeft->compression() + c.rearRight->compression()) /
+              4;
     return r;
   };
   const CarSettings defaults;
