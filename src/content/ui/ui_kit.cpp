@@ -61,3 +61,24 @@ Image& MakeImage(Engine& e, const std::string& name, Transform& parent, const Co
 }
 
 }  // namespace kb::content
+
+namespace kb::content {
+
+Button& MakeButton(Engine& e, const std::string& name, Transform& parent, const std::string& label,
+                   Vector2 anchor, Vector2 position, Vector2 size, std::shared_ptr<Sprite> face,
+                   const Color& color, int fontSize) {
+  auto& go = MakeAnchored(e, name, parent, anchor, position, size);
+  auto& img = go.AddComponent<Image>();
+  img.sprite = std::move(face);
+  img.type = img.sprite ? Image::Type::Sliced : Image::Type::Simple;
+  img.color = color;
+  auto& button = go.AddComponent<Button>();
+  if (!label.empty()) {
+    auto& text = MakeText(e, "Label", go.transform(), label, fontSize, {0.5f, 0.5f}, {0, 0}, size,
+                          Color::white());
+    text.bold = true;
+  }
+  return button;
+}
+
+}  // namespace kb::content

@@ -1,9 +1,11 @@
 #pragma once
 // Small builders for the UI objects the scenes are made of.
 
+#include <memory>
 #include <string>
 
 #include "platform/scene/scene.h"
+#include "platform/ui/button.h"
 #include "platform/ui/ui.h"
 
 namespace kb::content {
@@ -23,6 +25,10 @@ GameObject& MakePanel(Engine& e, const std::string& name, Transform& parent, con
 Text& MakeText(Engine& e, const std::string& name, Transform& parent, const std::string& text,
                int fontSize, Vector2 anchor, Vector2 position, Vector2 size,
                const Color& color = Color::white(), TextAnchor align = TextAnchor::MiddleCenter);
+/// A button with a label, on a sprite face (or a plain colour when the sprite is empty).
+Button& MakeButton(Engine& e, const std::string& name, Transform& parent, const std::string& label,
+                   Vector2 anchor, Vector2 position, Vector2 size, std::shared_ptr<Sprite> face,
+                   const Color& color, int fontSize = 40);
 /// A plain-colour image at a point of its parent.
 Image& MakeImage(Engine& e, const std::string& name, Transform& parent, const Color& color,
                  Vector2 anchor, Vector2 position, Vector2 size);

@@ -1,0 +1,58 @@
+#pragma once
+// The driving screen: counters, the pause button, the on-screen driving controls and the
+// panels the missions and the timer open (objective, pause, results, exit dialog, reward,
+// blackout, job offer). Built hidden where the game expects it hidden.
+
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/on_screen_controls.h"
+#include "platform/ui/ui.h"
+
+namespace kb::content {
+
+class Assets;
+
+struct GameplayHud {
+  GameObject* canvas = nullptr;
+  // Counters.
+  Text* coinsText = nullptr;
+  GameObject* checkpointSlot = nullptr;
+  Text* checkpointsText = nullptr;
+  GameObject* timeSlot = nullptr;
+  Text* timerText = nullptr;
+  GameObject* hurryText = nullptr;
+  Button* pauseButton = nullptr;
+  OnScreenControls* controls = nullptr;
+  // Panels.
+  GameObject* objectivePanel = nullptr;
+  Text* objectiveText = nullptr;
+  Button* objectiveOk = nullptr;
+  GameObject* pausePanel = nullptr;
+  Button* resume = nullptr;
+  Button* pauseRestart = nullptr;
+  Button* pauseHome = nullptr;
+  GameObject* completePanel = nullptr;
+  Button* next = nullptr;
+  Button* completeRestart = nullptr;
+  Button* completeHome = nullptr;
+  GameObject* failedPanel = nullptr;
+  Button* failedRestart = nullptr;
+  Button* failedHome = nullptr;
+  GameObject* timeUpPanel = nullptr;
+  Button* timeUpRestart = nullptr;
+  Button* timeUpHome = nullptr;
+  GameObject* exitDialog = nullptr;
+  Button* exitYes = nullptr;
+  Button* exitNo = nullptr;
+  GameObject* rewardPopup = nullptr;
+  GameObject* blackout = nullptr;
+  GameObject* jobOffer = nullptr;
+  Text* jobTitle = nullptr;
+  Text* jobDescription = nullptr;
+  Button* jobAccept = nullptr;
+};
+
+/// Builds "GameplayCanvas" and everything on it.
+GameplayHud BuildGameplayHud(Engine& e, Assets& assets);
+
+}  // namespace kb::content
