@@ -1,6 +1,8 @@
 // UI figures: layout and hit testing of a 200-widget canvas per frame, and the draw
 // calls of a 60-widget driving HUD.
 
+#include "platform/ui/ui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <set>
@@ -8,7 +10,6 @@
 
 #include "content/sprites/sprite_bank.h"
 #include "platform/scene/scene.h"
-#include "platform/ui/ui.h"
 
 namespace {
 
@@ -39,17 +40,19 @@ struct UiBench {
 void BuildMenu(UiBench& b) {
   for (int i = 0; i < 20; ++i) {
     Vector2 at{-800.0f + (i % 5) * 400, 300.0f - (i / 5) * 220};
-    GameObject& card = b.Rect("Card" + std::to_string(i), b.canvas->transform(), {0.5f, 0.5f}, at,
-                              {380, 200});
+    GameObject& card =
+        b.Rect("Card" + std::to_string(i), b.canvas->transform(), {0.5f, 0.5f}, at, {380, 200});
     card.AddComponent<Image>();
     auto& title = b.Rect("Title", card.transform(), {0.5f, 1}, {0, -20}, {300, 30});
     title.AddComponent<Text>().text = "Level " + std::to_string(i + 1);
     b.Rect("Icon", card.transform(), {0, 1}, {40, -40}, {48, 48}).AddComponent<Image>();
-    b.Rect("Value", card.transform(), {1, 1}, {-60, -40}, {100, 30}).AddComponent<Text>().text = "1200";
+    b.Rect("Value", card.transform(), {1, 1}, {-60, -40}, {100, 30}).AddComponent<Text>().text =
+        "1200";
     GameObject& btn = b.Rect("Play", card.transform(), {0.5f, 0}, {-90, 40}, {160, 50});
     btn.AddComponent<Image>();
     btn.AddComponent<Button>();
-    b.Rect("Label", btn.transform(), {0.5f, 0.5f}, {}, {150, 40}).AddComponent<Text>().text = "PLAY";
+    b.Rect("Label", btn.transform(), {0.5f, 0.5f}, {}, {150, 40}).AddComponent<Text>().text =
+        "PLAY";
     GameObject& tg = b.Rect("Sound", card.transform(), {0.5f, 0}, {90, 40}, {60, 40});
     tg.AddComponent<Image>();
     auto& check = b.Rect("Check", tg.transform(), {0.5f, 0.5f}, {}, {30, 30}).AddComponent<Image>();
@@ -98,7 +101,8 @@ void BuildHud(UiBench& b, SpriteBank& sprites) {
     bg.color = Color(0, 0, 0, 0.55f);
     b.Rect("Icon", panel.transform(), {0, 0.5f}, {35, 0}, {50, 50}).AddComponent<Image>().sprite =
         sprites.Get(i % 2 ? SpriteBank::kCoin : SpriteBank::kIconWheel);
-    auto& value = b.Rect("Value", panel.transform(), {1, 0.5f}, {-80, 0}, {140, 50}).AddComponent<Text>();
+    auto& value =
+        b.Rect("Value", panel.transform(), {1, 0.5f}, {-80, 0}, {140, 50}).AddComponent<Text>();
     value.text = std::to_string(1000 + i * 37);
     value.fontSize = 36;
     value.color = Color::white();

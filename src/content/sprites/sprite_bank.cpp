@@ -50,7 +50,8 @@ void Wheel(SpriteCanvas& c, float rimWidth) {
 void Arrow(SpriteCanvas& c, bool right) {
   float s = static_cast<float>(c.width());
   // Pointing right; mirrored for left.
-  std::vector<Vector2> tri = {{s * 0.25f, s * 0.15f}, {s * 0.85f, s * 0.5f}, {s * 0.25f, s * 0.85f}};
+  std::vector<Vector2> tri = {
+      {s * 0.25f, s * 0.15f}, {s * 0.85f, s * 0.5f}, {s * 0.25f, s * 0.85f}};
   if (!right) {
     for (auto& p : tri) p.x = s - p.x;
     std::swap(tri[0], tri[2]);
@@ -72,100 +73,110 @@ void Pedal(SpriteCanvas& c, int grooves) {
   }
 }
 
+void Frame(SpriteCanvas& c) {
+  Vector2 m{32, 32};
+  auto box = S::RoundedBox(m, m, 22);
+  c.Fill(box, Color(1, 1, 1, 0.25f));
+  c.Fill(S::Outline(box, 7), kWhite);
+}
+
+void ButtonFace(SpriteCanvas& c) {
+  Vector2 m{32, 32};
+  // Lighter towards the top.
+  c.Fill(S::RoundedBox(m, m, 20), [](Vector2 p) {
+    float v = 0.78f + 0.22f * (p.y / 64);
+    return Color(v, v, v, 1);
+  });
+  c.Fill(S::Outline(S::RoundedBox(m, m, 20), 3), Color(1, 1, 1, 0.6f));
+}
+
+void IconButtons(SpriteCanvas& c) {
+  auto left = S::Polygon({{12, 64}, {56, 26}, {56, 102}});
+  auto right = S::Polygon({{116, 64}, {72, 102}, {72, 26}});
+  c.Fill([=](Vector2 p) { return std::fmin(left(p), right(p)) - 4; }, kWhite);
+}
+
+void IconTilt(SpriteCanvas& c) {
+  Vector2 m{64, 58};
+  // A phone held sideways, tipped to one side.
+  auto phone = S::Rotated(S::RoundedBox(m, {44, 24}, 8), m, 18);
+  c.Fill(S::Outline(phone, 7), kWhite);
+  c.Fill(S::Rotated(S::RoundedBox(m, {30, 14}, 3), m, 18), Color(1, 1, 1, 0.45f));
+  // A curved double arrow over it.
+  auto arc = S::Intersect(S::Outline(S::Circle({64, 30}, 86), 6),
+                          S::Polygon({{14, 100}, {114, 100}, {114, 127}, {14, 127}}));
+  c.Fill(arc, kWhite);
+  c.Fill(S::Polygon({{100, 96}, {124, 104}, {104, 120}}), kWhite);
+  c.Fill(S::Polygon({{28, 96}, {24, 120}, {4, 104}}), kWhite);
+}
+
+void Lock(SpriteCanvas& c) {
+  auto shackle = S::Intersect(S::Outline(S::Circle({64, 78}, 32), 12),
+                              S::Polygon({{20, 78}, {108, 78}, {108, 120}, {20, 120}}));
+  auto legs = S::Union(S::Capsule({38, 60}, {38, 78}, 6), S::Capsule({90, 60}, {90, 78}, 6));
+  c.Fill(S::Union(shackle, legs), Color(0.82f, 0.84f, 0.88f));
+  c.Fill(S::RoundedBox({64, 40}, {46, 34}, 10), [](Vector2 p) {
+    float v = 0.85f + 0.15f * (p.y / 74);
+    return Color(v, 0.76f * v, 0.15f * v, 1);
+  });
+  c.Cut(S::Union(S::Circle({64, 46}, 9), S::Capsule({64, 46}, {64, 24}, 4)));
+}
+
+void Coin(SpriteCanvas& c) {
+  Vector2 m{64, 64};
+  const Color stamp = Color::rgb8(214, 150, 30);
+  c.Fill(S::Circle(m, 60), Color::rgb8(196, 128, 18));
+  c.Fill(S::Circle(m, 52), [](Vector2 p) {
+    float t = (p.y + p.x) / 256;
+    return Color(1.0f, 0.72f + 0.16f * t, 0.16f + 0.2f * t, 1);
+  });
+  c.Fill(S::Outline(S::Circle(m, 42), 4), stamp);
+  // A five-pointed star: not convex, so five tip triangles round a middle disc.
+  std::vector<Vector2> star;
+  for (int i = 0; i < 10; ++i) {
+    float a = (90 + i * 36) * Mathf::Deg2Rad;
+    float r = i % 2 == 0 ? 30.0f : 12.0f;
+    star.push_back({m.x + std::cos(a) * r, m.y + std::sin(a) * r});
+  }
+  for (int i = 0; i < 10; i += 2)
+    c.Fill(S::Polygon({star[i], star[(i + 9) % 10], star[(i + 1) % 10]}), stamp);
+  c.Fill(S::Circle(m, 12.5f), stamp);
+}
+
+void Ring(SpriteCanvas& c) {
+  c.Fill(S::Outline(S::Circle({64, 64}, 62), 16), kWhite);
+}
+
+void Handbrake(SpriteCanvas& c) {
+  c.Fill(S::Outline(S::Circle({64, 64}, 60), 8), kWhite);
+  // The letter P: a stem and a bowl.
+  c.Fill(S::Capsule({48, 32}, {48, 96}, 6), kWhite);
+  c.Fill(S::Intersect(S::Outline(S::Circle({62, 77}, 21), 11),
+                      S::Polygon({{62, 40}, {100, 40}, {100, 110}, {62, 110}})),
+         kWhite);
+  c.Fill(S::Capsule({48, 92.5f}, {62, 92.5f}, 5.5f), kWhite);
+  c.Fill(S::Capsule({48, 61.5f}, {62, 61.5f}, 5.5f), kWhite);
+}
+
 std::map<std::string, Drawing> Drawings() {
-  std::map<std::string, Drawing> d;
-  d[SpriteBank::kPanel] = {64, 64, {24, 24, 24, 24}, [](SpriteCanvas& c) { RoundedPanel(c, 22); }};
-  d[SpriteBank::kFrame] = {64, 64, {24, 24, 24, 24}, [](SpriteCanvas& c) {
-                             Vector2 m{32, 32};
-                             auto box = S::RoundedBox(m, m, 22);
-                             c.Fill(box, Color(1, 1, 1, 0.25f));
-                             c.Fill(S::Outline(box, 7), kWhite);
-                           }};
-  d[SpriteBank::kButton] = {64, 64, {24, 24, 24, 24}, [](SpriteCanvas& c) {
-                              Vector2 m{32, 32};
-                              // Lighter towards the top, a darker lip at the bottom.
-                              c.Fill(S::RoundedBox(m, m, 20), [](Vector2 p) {
-                                float t = p.y / 64;
-                                float v = 0.78f + 0.22f * t;
-                                return Color(v, v, v, 1);
-                              });
-                              c.Fill(S::Outline(S::RoundedBox(m, m, 20), 3), Color(1, 1, 1, 0.6f));
-                            }};
-  d[SpriteBank::kIconButtons] = {128, 128, {}, [](SpriteCanvas& c) {
-                                   auto left = S::Polygon({{12, 64}, {56, 26}, {56, 102}});
-                                   auto right = S::Polygon({{116, 64}, {72, 102}, {72, 26}});
-                                   c.Fill([=](Vector2 p) { return std::fmin(left(p), right(p)) - 4; },
-                                          kWhite);
-                                 }};
-  d[SpriteBank::kIconWheel] = {128, 128, {}, [](SpriteCanvas& c) { Wheel(c, 16); }};
-  d[SpriteBank::kIconTilt] = {128, 128, {}, [](SpriteCanvas& c) {
-                                Vector2 m{64, 58};
-                                // A phone held sideways, tipped to one side.
-                                auto phone = S::Rotated(S::RoundedBox(m, {44, 24}, 8), m, 18);
-                                c.Fill(S::Outline(phone, 7), kWhite);
-                                auto screen = S::Rotated(S::RoundedBox(m, {30, 14}, 3), m, 18);
-                                c.Fill(screen, Color(1, 1, 1, 0.45f));
-                                // A curved arrow over it.
-                                Vector2 o{64, 30};
-                                auto arc = S::Intersect(S::Outline(S::Circle(o, 86), 6),
-                                                        S::Polygon({{14, 100}, {114, 100}, {114, 127}, {14, 127}}));
-                                c.Fill(arc, kWhite);
-                                c.Fill(S::Polygon({{100, 96}, {124, 104}, {104, 120}}), kWhite);
-                                c.Fill(S::Polygon({{28, 96}, {24, 120}, {4, 104}}), kWhite);
-                              }};
-  d[SpriteBank::kLock] = {128, 128, {}, [](SpriteCanvas& c) {
-                            auto shackle = S::Intersect(S::Outline(S::Circle({64, 78}, 32), 12),
-                                                        S::Polygon({{20, 78}, {108, 78}, {108, 120}, {20, 120}}));
-                            auto legs = S::Union(S::Capsule({38, 60}, {38, 78}, 6), S::Capsule({90, 60}, {90, 78}, 6));
-                            c.Fill(S::Union(shackle, legs), Color(0.82f, 0.84f, 0.88f));
-                            c.Fill(S::RoundedBox({64, 40}, {46, 34}, 10), [](Vector2 p) {
-                              float v = 0.85f + 0.15f * (p.y / 74);
-                              return Color(1.0f * v, 0.76f * v, 0.15f * v, 1);
-                            });
-                            c.Cut(S::Union(S::Circle({64, 46}, 9), S::Capsule({64, 46}, {64, 24}, 4)));
-                          }};
-  d[SpriteBank::kCoin] = {128, 128, {}, [](SpriteCanvas& c) {
-                            Vector2 m{64, 64};
-                            c.Fill(S::Circle(m, 60), Color::rgb8(196, 128, 18));
-                            c.Fill(S::Circle(m, 52), [](Vector2 p) {
-                              float t = (p.y + p.x) / 256;
-                              return Color(1.0f, 0.72f + 0.16f * t, 0.16f + 0.2f * t, 1);
-                            });
-                            c.Fill(S::Outline(S::Circle(m, 42), 4), Color::rgb8(214, 150, 30));
-                            // A five-pointed star stamped in the middle.
-                            std::vector<Vector2> star;
-                            for (int i = 0; i < 10; ++i) {
-                              float a = (90 + i * 36) * Mathf::Deg2Rad;
-                              float r = i % 2 == 0 ? 30.0f : 12.0f;
-                              star.push_back({m.x + std::cos(a) * r, m.y + std::sin(a) * r});
-                            }
-                            // The star is not convex: fill it as five triangles round the middle.
-                            for (int i = 0; i < 10; i += 2) {
-                              Vector2 tip = star[i], a = star[(i + 9) % 10], b = star[(i + 1) % 10];
-                              c.Fill(S::Polygon({tip, a, b}), Color::rgb8(214, 150, 30));
-                            }
-                            c.Fill(S::Circle(m, 12.5f), Color::rgb8(214, 150, 30));
-                          }};
-  d[SpriteBank::kRing] = {128, 128, {}, [](SpriteCanvas& c) {
-                            c.Fill(S::Outline(S::Circle({64, 64}, 62), 16), kWhite);
-                          }};
-  d[SpriteBank::kArrowLeft] = {128, 128, {}, [](SpriteCanvas& c) { Arrow(c, false); }};
-  d[SpriteBank::kArrowRight] = {128, 128, {}, [](SpriteCanvas& c) { Arrow(c, true); }};
-  d[SpriteBank::kGasPedal] = {96, 160, {}, [](SpriteCanvas& c) { Pedal(c, 5); }};
-  d[SpriteBank::kBrakePedal] = {128, 128, {}, [](SpriteCanvas& c) { Pedal(c, 3); }};
-  d[SpriteBank::kHandbrake] = {128, 128, {}, [](SpriteCanvas& c) {
-                                 Vector2 m{64, 64};
-                                 c.Fill(S::Outline(S::Circle(m, 60), 8), kWhite);
-                                 // The letter P: a stem and a bowl.
-                                 c.Fill(S::Capsule({48, 32}, {48, 96}, 6), kWhite);
-                                 auto bowl = S::Intersect(S::Outline(S::Circle({62, 77}, 21), 11),
-                                                          S::Polygon({{62, 40}, {100, 40}, {100, 110}, {62, 110}}));
-                                 c.Fill(bowl, kWhite);
-                                 c.Fill(S::Capsule({48, 92.5f}, {62, 92.5f}, 5.5f), kWhite);
-                                 c.Fill(S::Capsule({48, 61.5f}, {62, 61.5f}, 5.5f), kWhite);
-                               }};
-  d[SpriteBank::kSteeringWheel] = {256, 256, {}, [](SpriteCanvas& c) { Wheel(c, 30); }};
-  return d;
+  const SpriteBorder sliced{24, 24, 24, 24};
+  return {
+      {SpriteBank::kPanel, {64, 64, sliced, [](SpriteCanvas& c) { RoundedPanel(c, 22); }}},
+      {SpriteBank::kFrame, {64, 64, sliced, Frame}},
+      {SpriteBank::kButton, {64, 64, sliced, ButtonFace}},
+      {SpriteBank::kIconButtons, {128, 128, {}, IconButtons}},
+      {SpriteBank::kIconWheel, {128, 128, {}, [](SpriteCanvas& c) { Wheel(c, 16); }}},
+      {SpriteBank::kIconTilt, {128, 128, {}, IconTilt}},
+      {SpriteBank::kLock, {128, 128, {}, Lock}},
+      {SpriteBank::kCoin, {128, 128, {}, Coin}},
+      {SpriteBank::kRing, {128, 128, {}, Ring}},
+      {SpriteBank::kArrowLeft, {128, 128, {}, [](SpriteCanvas& c) { Arrow(c, false); }}},
+      {SpriteBank::kArrowRight, {128, 128, {}, [](SpriteCanvas& c) { Arrow(c, true); }}},
+      {SpriteBank::kGasPedal, {96, 160, {}, [](SpriteCanvas& c) { Pedal(c, 5); }}},
+      {SpriteBank::kBrakePedal, {128, 128, {}, [](SpriteCanvas& c) { Pedal(c, 3); }}},
+      {SpriteBank::kHandbrake, {128, 128, {}, Handbrake}},
+      {SpriteBank::kSteeringWheel, {256, 256, {}, [](SpriteCanvas& c) { Wheel(c, 30); }}},
+  };
 }
 
 }  // namespace
@@ -181,9 +192,8 @@ SpriteBank::~SpriteBank() = default;
 
 const std::vector<std::string>& SpriteBank::Names() {
   static const std::vector<std::string> names = {
-      kPanel,      kFrame,      kButton,   kIconButtons, kIconWheel,   kIconTilt,
-      kLock,       kCoin,       kRing,     kArrowLeft,   kArrowRight,  kGasPedal,
-      kBrakePedal, kHandbrake,  kSteeringWheel};
+      kPanel, kFrame,     kButton,     kIconButtons, kIconWheel,  kIconTilt,  kLock,         kCoin,
+      kRing,  kArrowLeft, kArrowRight, kGasPedal,    kBrakePedal, kHandbrake, kSteeringWheel};
   return names;
 }
 

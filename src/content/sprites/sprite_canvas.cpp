@@ -6,7 +6,8 @@
 namespace kb {
 
 SpriteCanvas::SpriteCanvas(int width, int height)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
       pixels_(static_cast<size_t>(width_) * height_, Color::clear()) {}
 
 void SpriteCanvas::Fill(const Shape& shape, const Color& color) {

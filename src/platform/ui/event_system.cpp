@@ -8,10 +8,14 @@
 namespace kb {
 
 namespace {
-PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+PointerHandler* AsHandler(Component* c) {
+  return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
+}
 }  // namespace
 
-UiSystem* EventSystem::ui() const { return engine().services().ui; }
+UiSystem* EventSystem::ui() const {
+  return engine().services().ui;
+}
 
 void EventSystem::Update() {
   InputState* in = engine().services().input;
@@ -87,8 +91,10 @@ void EventSystem::Down(int id, Pointer& p) {
     return;
   }
   p.press = Ref<Component>(handler);
-  if (dynamic_cast<Selectable*>(handler)) selected_ = Ref<GameObject>(&handler->gameObject());
-  else selected_.reset();
+  if (dynamic_cast<Selectable*>(handler))
+    selected_ = Ref<GameObject>(&handler->gameObject());
+  else
+    selected_.reset();
   PointerEvent e = EventFor(id, p);
   e.overPressTarget = true;
   engine().Guard(handler, "OnPointerDown", [&] { h->OnPointerDown(e); });
@@ -159,8 +165,10 @@ void EventSystem::ProcessPointers(const std::vector<PointerSample>& samples) {
   }
   // Ended touches leave the table once released.
   for (auto it = pointers_.begin(); it != pointers_.end();) {
-    if (it->first >= 0 && !it->second.held) it = pointers_.erase(it);
-    else ++it;
+    if (it->first >= 0 && !it->second.held)
+      it = pointers_.erase(it);
+    else
+      ++it;
   }
 }
 

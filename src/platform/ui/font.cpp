@@ -18,10 +18,18 @@ std::string Font::DefaultPath(bool bold) {
               : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
-bool Font::ok() const { return face_->ok(); }
-float Font::ascender() const { return face_->ascender(); }
-float Font::descender() const { return face_->descender(); }
-float Font::lineHeight() const { return face_->lineHeight(); }
+bool Font::ok() const {
+  return face_->ok();
+}
+float Font::ascender() const {
+  return face_->ascender();
+}
+float Font::descender() const {
+  return face_->descender();
+}
+float Font::lineHeight() const {
+  return face_->lineHeight();
+}
 
 float Font::Advance(uint32_t cp) {
   auto it = advances_.find(cp);
@@ -31,7 +39,9 @@ float Font::Advance(uint32_t cp) {
   return a;
 }
 
-float Font::Kerning(uint32_t left, uint32_t right) { return face_->Kerning(left, right); }
+float Font::Kerning(uint32_t left, uint32_t right) {
+  return face_->Kerning(left, right);
+}
 
 const Font::Glyph& Font::GetGlyph(uint32_t cp, int px, UiAtlas& atlas) {
   uint64_t key = (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(px & 0xffff);
@@ -42,7 +52,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t cp, int px, UiAtlas& atlas) {
   if (face_->Render(cp, px, bm)) {
     g.left = bm.left;
     g.top = bm.top;
-    if (bm.width > 0 && bm.height > 0) g.region = atlas.AddAlpha(bm.width, bm.height, bm.alpha.data());
+    if (bm.width > 0 && bm.height > 0)
+      g.region = atlas.AddAlpha(bm.width, bm.height, bm.alpha.data());
   }
   return glyphs_.emplace(key, g).first->second;
 }

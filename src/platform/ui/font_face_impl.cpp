@@ -6,7 +6,9 @@
 namespace kb {
 
 namespace {
-FT_Face Face(void* f) { return static_cast<FT_Face>(f); }
+FT_Face Face(void* f) {
+  return static_cast<FT_Face>(f);
+}
 }  // namespace
 
 FontFaceImpl::FontFaceImpl(const std::string& path) {
@@ -39,7 +41,9 @@ FontFaceImpl::~FontFaceImpl() {
   if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
-bool FontFaceImpl::HasGlyph(uint32_t cp) { return face_ && FT_Get_Char_Index(Face(face_), cp) != 0; }
+bool FontFaceImpl::HasGlyph(uint32_t cp) {
+  return face_ && FT_Get_Char_Index(Face(face_), cp) != 0;
+}
 
 float FontFaceImpl::Advance(uint32_t cp) {
   if (!face_) return 0.5f;

@@ -24,8 +24,11 @@ Source SourceOf(const Sprite* s, UiPainter& painter) {
     Vector2 w = painter.atlas().whiteUv();
     return {painter.atlas().whiteTexture(), w, w, {0, 0}, {}};
   }
-  return {s->textureId(), {s->uMin(), s->vMin()}, {s->uMax(), s->vMax()},
-          {s->rect().width, s->rect().height}, s->border()};
+  return {s->textureId(),
+          {s->uMin(), s->vMin()},
+          {s->uMax(), s->vMax()},
+          {s->rect().width, s->rect().height},
+          s->border()};
 }
 
 Vector2 LerpUv(const Source& s, float tx, float ty) {
@@ -153,11 +156,15 @@ void Image::Paint(UiPainter& painter, const RectTransform::Layout& layout) {
       if (a <= 0) return;
       if (preserveAspect) r = Fit(r, s);
       if (fillMethod == FillMethod::Horizontal) {
-        if (fillOrigin == Right) Part(painter, m, r, s, 1 - a, 0, 1, 1, c);
-        else Part(painter, m, r, s, 0, 0, a, 1, c);
+        if (fillOrigin == Right)
+          Part(painter, m, r, s, 1 - a, 0, 1, 1, c);
+        else
+          Part(painter, m, r, s, 0, 0, a, 1, c);
       } else if (fillMethod == FillMethod::Vertical) {
-        if (fillOrigin == Top) Part(painter, m, r, s, 0, 1 - a, 1, 1, c);
-        else Part(painter, m, r, s, 0, 0, 1, a, c);
+        if (fillOrigin == Top)
+          Part(painter, m, r, s, 0, 1 - a, 1, 1, c);
+        else
+          Part(painter, m, r, s, 0, 0, 1, a, c);
       } else if (a >= 1) {
         painter.Rect(m, r, s.texture, s.uv0, s.uv1, c);
       } else {

@@ -12,9 +12,13 @@ float OnScreenControls::wheelSteer() const {
   return wheel && wheel->isActiveAndEnabled() ? wheel->value() : 0.0f;
 }
 
-float OnScreenControls::steer() const { return wheelShown() ? wheelSteer() : arrowSteer(); }
+float OnScreenControls::steer() const {
+  return wheelShown() ? wheelSteer() : arrowSteer();
+}
 
-bool OnScreenControls::wheelShown() const { return wheel && wheel->gameObject().activeInHierarchy(); }
+bool OnScreenControls::wheelShown() const {
+  return wheel && wheel->gameObject().activeInHierarchy();
+}
 
 void OnScreenControls::ShowWheel(bool on) {
   if (wheel) wheel->gameObject().SetActive(on);

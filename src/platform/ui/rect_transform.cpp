@@ -62,16 +62,19 @@ RectTransform::Layout RectTransform::ComputeLayoutIn(const Layout& parent) const
   return out;
 }
 
-UiRect RectTransform::rect() const { return ComputeLayout().rect; }
+UiRect RectTransform::rect() const {
+  return ComputeLayout().rect;
+}
 
-Affine2 RectTransform::toScreen() const { return ComputeLayout().toScreen; }
+Affine2 RectTransform::toScreen() const {
+  return ComputeLayout().toScreen;
+}
 
 UiRect RectTransform::screenRect() const {
   Layout l = ComputeLayout();
-  Vector2 p[4] = {l.toScreen.Apply(l.rect.min()),
-                  l.toScreen.Apply({l.rect.x + l.rect.width, l.rect.y}),
-                  l.toScreen.Apply(l.rect.max()),
-                  l.toScreen.Apply({l.rect.x, l.rect.y + l.rect.height})};
+  Vector2 p[4] = {
+      l.toScreen.Apply(l.rect.min()), l.toScreen.Apply({l.rect.x + l.rect.width, l.rect.y}),
+      l.toScreen.Apply(l.rect.max()), l.toScreen.Apply({l.rect.x, l.rect.y + l.rect.height})};
   float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
   for (auto& q : p) {
     x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
@@ -111,6 +114,8 @@ void RectTransform::SetAnchored(Vector2 anchor, Vector2 position, Vector2 size) 
   sizeDelta = size;
 }
 
-Canvas* RectTransform::canvas() const { return Canvas::RootOf(gameObject()); }
+Canvas* RectTransform::canvas() const {
+  return Canvas::RootOf(gameObject());
+}
 
 }  // namespace kb

@@ -25,10 +25,18 @@ void Selectable::UpdateVisual() {
     if (Graphic* g = gameObject().GetComponent<Graphic>()) targetGraphic = Ref<Graphic>(g);
   if (!targetGraphic) return;
   switch (state()) {
-    case State::Normal: targetGraphic->setTint(normalColor); break;
-    case State::Highlighted: targetGraphic->setTint(highlightedColor); break;
-    case State::Pressed: targetGraphic->setTint(pressedColor); break;
-    case State::Disabled: targetGraphic->setTint(disabledColor); break;
+    case State::Normal:
+      targetGraphic->setTint(normalColor);
+      break;
+    case State::Highlighted:
+      targetGraphic->setTint(highlightedColor);
+      break;
+    case State::Pressed:
+      targetGraphic->setTint(pressedColor);
+      break;
+    case State::Disabled:
+      targetGraphic->setTint(disabledColor);
+      break;
   }
 }
 
@@ -52,9 +60,13 @@ void Selectable::OnPointerUp(const PointerEvent&) {
   UpdateVisual();
 }
 
-void Selectable::Awake() { UpdateVisual(); }
+void Selectable::Awake() {
+  UpdateVisual();
+}
 
-void Selectable::OnEnable() { UpdateVisual(); }
+void Selectable::OnEnable() {
+  UpdateVisual();
+}
 
 void Selectable::OnDisable() {
   hoverCount_ = pressCount_ = 0;

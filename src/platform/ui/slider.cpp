@@ -14,9 +14,13 @@ float Slider::Clean(float v) const {
   return v;
 }
 
-void Slider::setValue(float v) { Apply(v, true); }
+void Slider::setValue(float v) {
+  Apply(v, true);
+}
 
-void Slider::SetValueWithoutNotify(float v) { Apply(v, false); }
+void Slider::SetValueWithoutNotify(float v) {
+  Apply(v, false);
+}
 
 void Slider::Apply(float v, bool notify) {
   v = Clean(v);
@@ -48,8 +52,10 @@ void Slider::UpdateVisuals() {
   auto set = [](Vector2& v, int a, float x) { (a == 0 ? v.x : v.y) = x; };
   if (fillRect) {
     Vector2 mn{0, 0}, mx{1, 1};
-    if (reversed) set(mn, axis, 1 - t);
-    else set(mx, axis, t);
+    if (reversed)
+      set(mn, axis, 1 - t);
+    else
+      set(mx, axis, t);
     fillRect->anchorMin = mn;
     fillRect->anchorMax = mx;
   }

@@ -13,11 +13,14 @@ void SteeringWheel::setAngle(float degrees) {
   Apply();
 }
 
-void SteeringWheel::Apply() { transform().setLocalEulerAngles({0, 0, -angle_}); }
+void SteeringWheel::Apply() {
+  transform().setLocalEulerAngles({0, 0, -angle_});
+}
 
 float SteeringWheel::PointerAngle(Vector2 pixel, bool& usable) const {
   Vector2 centre = pixel;
-  if (const RectTransform* rt = gameObject().GetComponent<RectTransform>()) centre = rt->screenCenter();
+  if (const RectTransform* rt = gameObject().GetComponent<RectTransform>())
+    centre = rt->screenCenter();
   Vector2 d = pixel - centre;
   usable = d.magnitude() >= deadRadius;
   // Screen angle, counter-clockwise positive.

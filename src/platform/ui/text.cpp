@@ -23,11 +23,11 @@ void Text::Paint(UiPainter& painter, const RectTransform::Layout& layout) {
   int px = static_cast<int>(std::lround(fontSize * scale));
   if (bestFit)
     px = TextLayout::BestFit(font, chars, static_cast<int>(std::lround(minSize * scale)),
-                             static_cast<int>(std::lround(maxSize * scale)), box.width,
-                             box.height, wrap, lineSpacing);
+                             static_cast<int>(std::lround(maxSize * scale)), box.width, box.height,
+                             wrap, lineSpacing);
   if (px <= 0) return;
-  TextLayout tl = TextLayout::Build(font, chars, static_cast<float>(px), wrap ? box.width : 0,
-                                    lineSpacing);
+  TextLayout tl =
+      TextLayout::Build(font, chars, static_cast<float>(px), wrap ? box.width : 0, lineSpacing);
 
   int row = static_cast<int>(alignment) / 3, col = static_cast<int>(alignment) % 3;
   float blockHeight = tl.height();
@@ -38,8 +38,9 @@ void Text::Paint(UiPainter& painter, const RectTransform::Layout& layout) {
   float inv = 1.0f / scale;
   for (size_t li = 0; li < tl.lines().size(); ++li) {
     const TextLayout::Line& line = tl.lines()[li];
-    float x0 = col == 0 ? box.x : col == 1 ? box.x + (box.width - line.width) * 0.5f
-                                           : box.x + box.width - line.width;
+    float x0 = col == 0   ? box.x
+               : col == 1 ? box.x + (box.width - line.width) * 0.5f
+                          : box.x + box.width - line.width;
     float baseline = top - tl.ascent() - li * tl.lineStep();
     Vector2 origin = m.Apply({x0 * inv, baseline * inv});
     if (snap) origin = {std::round(origin.x), std::round(origin.y)};

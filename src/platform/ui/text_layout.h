@@ -18,8 +18,8 @@ class TextLayout {
 
   /// Lays `text` out at `pixelSize`; lines break at '\n' and, when wrapWidth > 0, at
   /// spaces (a word longer than the width breaks between characters).
-  static TextLayout Build(Font& font, const std::u32string& text, float pixelSize,
-                          float wrapWidth, float lineSpacing = 1.0f);
+  static TextLayout Build(Font& font, const std::u32string& text, float pixelSize, float wrapWidth,
+                          float lineSpacing = 1.0f);
   /// The largest whole pixel size in minPx..maxPx at which the text fits the box
   /// (minPx when none does).
   static int BestFit(Font& font, const std::u32string& text, int minPx, int maxPx, float boxWidth,

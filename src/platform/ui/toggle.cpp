@@ -5,9 +5,13 @@
 
 namespace kb {
 
-void Toggle::setIsOn(bool on) { Apply(on, true); }
+void Toggle::setIsOn(bool on) {
+  Apply(on, true);
+}
 
-void Toggle::SetIsOnWithoutNotify(bool on) { Apply(on, false); }
+void Toggle::SetIsOnWithoutNotify(bool on) {
+  Apply(on, false);
+}
 
 void Toggle::Apply(bool on, bool notify) {
   if (on == isOn_) return;

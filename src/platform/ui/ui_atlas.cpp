@@ -17,7 +17,9 @@ UiAtlas::UiAtlas() {
 
 UiAtlas::~UiAtlas() = default;
 
-TextureId UiAtlas::whiteTexture() const { return pages_.empty() ? 0 : pages_[0].texture->id(); }
+TextureId UiAtlas::whiteTexture() const {
+  return pages_.empty() ? 0 : pages_[0].texture->id();
+}
 
 UiAtlas::Page& UiAtlas::NewPage() {
   Page p;

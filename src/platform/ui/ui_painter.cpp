@@ -29,8 +29,17 @@ void UiPainter::Begin(Vector2 screenSize) {
 void UiPainter::Add(TextureId texture, const ScreenVertex* v, uint32_t nv, const uint32_t* idx,
                     uint32_t ni) {
   if (nv == 0 || ni == 0) return;
-  Piece p{texture, clip_, static_cast<uint32_t>(vertices_.size()), nv,
-          static_cast<uint32_t>(indices_.size()), ni, v[0].x, v[0].y, v[0].x, v[0].y, layer_,
+  Piece p{texture,
+          clip_,
+          static_cast<uint32_t>(vertices_.size()),
+          nv,
+          static_cast<uint32_t>(indices_.size()),
+          ni,
+          v[0].x,
+          v[0].y,
+          v[0].x,
+          v[0].y,
+          layer_,
           element_};
   for (uint32_t i = 0; i < nv; ++i) {
     p.x0 = std::min(p.x0, v[i].x), p.x1 = std::max(p.x1, v[i].x);
@@ -72,8 +81,8 @@ void UiPainter::Quad(TextureId texture, const Vector2 (&pos)[4], const Vector2 (
   Add(texture, v, 4, idx, 6);
 }
 
-void UiPainter::Rect(const Affine2& m, const UiRect& r, TextureId texture, Vector2 uv0,
-                     Vector2 uv1, const Color& c) {
+void UiPainter::Rect(const Affine2& m, const UiRect& r, TextureId texture, Vector2 uv0, Vector2 uv1,
+                     const Color& c) {
   if (r.width == 0 || r.height == 0) return;
   Vector2 pos[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}),
                     m.Apply({r.x + r.width, r.y + r.height}), m.Apply({r.x, r.y + r.height})};

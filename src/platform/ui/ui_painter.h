@@ -62,8 +62,7 @@ class UiPainter {
     int layer;
     uint32_t element;
   };
-  void Add(TextureId texture, const ScreenVertex* v, uint32_t nv, const uint32_t* idx,
-           uint32_t ni);
+  void Add(TextureId texture, const ScreenVertex* v, uint32_t nv, const uint32_t* idx, uint32_t ni);
 
   UiAtlas& atlas_;
   std::function<Font&(bool)> fonts_;

@@ -60,7 +60,8 @@ UiSystem::UiSystem(Engine& engine)
     : engine_(engine),
       atlas_(std::make_unique<UiAtlas>()),
       regular_(std::make_unique<Font>(Font::DefaultPath(false))),
-      painter_(std::make_unique<UiPainter>(*atlas_, [this](bool bold) -> Font& { return font(bold); })) {}
+      painter_(std::make_unique<UiPainter>(*atlas_,
+                                           [this](bool bold) -> Font& { return font(bold); })) {}
 
 UiSystem::~UiSystem() {
   if (Gui::current_ == this) Gui::current_ = nullptr;
@@ -98,6 +99,8 @@ void UiSystem::Rescan() {
 
 void UiSystem::SceneSwitched() {
   needsScan_ = true;
+  nodes_.clear();
+  layoutFresh_ = false;
   info_.clear();
   gui_.clear();
 }
@@ -180,6 +183,7 @@ void UiSystem::RefreshLayout() {
   // Objects that are gone leave entries behind; drop them all now and then.
   if (info_.size() > 4096 && info_.size() > 4 * nodes_.size()) info_.clear();
   nodes_.clear();
+  layoutFresh_ = true;
   for (Canvas* c : Canvases()) {
     RectTransform::Layout root{c->rect(), c->toScreen()};
     GameObject& obj = c->gameObject();
@@ -190,7 +194,18 @@ void UiSystem::RefreshLayout() {
   }
 }
 
+void UiSystem::EnsureLayout() {
+  if (!layoutFresh_) RefreshLayout();
+}
+
+void UiSystem::FrameEnd() {
+  // Widgets destroyed this frame are freed now: the laid-out list must not outlive them.
+  nodes_.clear();
+  layoutFresh_ = false;
+}
+
 Graphic* UiSystem::RaycastAt(Vector2 pixel) {
+  EnsureLayout();
   for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
     Graphic* g = it->graphic;
     if (g->destroyed() || !g->raycastTarget || !g->isActiveAndEnabled()) continue;

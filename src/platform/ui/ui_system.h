@@ -69,6 +69,7 @@ class UiSystem : public Module {
 
   /// Draws the UI: the retained widgets, then the immediate-mode boxes.
   void Render() override;
+  void FrameEnd() override;
   void SceneSwitched() override;
   /// What the last Render produced (tests read it when no renderer is attached).
   const ScreenBatch& lastBatch() const { return batch_; }
@@ -125,7 +126,9 @@ class UiSystem : public Module {
   bool fixedScreen_ = false;
   std::vector<Ref<Canvas>> canvases_;  // registration order
   bool needsScan_ = true;
-  std::vector<Node> nodes_;  // draw order
+  void EnsureLayout();
+  std::vector<Node> nodes_;  // draw order; valid until the frame ends
+  bool layoutFresh_ = false;
   std::unordered_map<const GameObject*, ObjectInfo> info_;
   std::vector<GuiEntry> gui_;  // in the engine's object order
   std::unique_ptr<UiAtlas> atlas_;

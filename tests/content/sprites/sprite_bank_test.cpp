@@ -1,8 +1,9 @@
 // The generated UI pictures.
 
+#include "content/sprites/sprite_bank.h"
+
 #include <gtest/gtest.h>
 
-#include "content/sprites/sprite_bank.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture_2d.h"
 #include "support/recorder.h"
@@ -24,7 +25,8 @@ TEST(SpriteBank, EverySpriteIsDrawnIntoOneSharedTextureWithoutOverlaps) {
     int opaque = 0;
     for (int y = 0; y < r.height; ++y)
       for (int x = 0; x < r.width; ++x)
-        opaque += bank.texture()->GetPixel(static_cast<int>(r.x) + x, static_cast<int>(r.y) + y).a > 0.5f;
+        opaque +=
+            bank.texture()->GetPixel(static_cast<int>(r.x) + x, static_cast<int>(r.y) + y).a > 0.5f;
     EXPECT_GT(opaque, r.width * r.height / 10) << name;
     for (const SpriteRect& o : rects)
       EXPECT_TRUE(r.x >= o.x + o.width || o.x >= r.x + r.width || r.y >= o.y + o.height ||

@@ -22,7 +22,9 @@ struct DrivingControls : ::testing::Test {
     input.BeginFrame(1 / 60.f);
     s.Frame();
   }
-  Vector2 CentreOf(Component& w) { return w.gameObject().GetComponent<RectTransform>()->screenCenter(); }
+  Vector2 CentreOf(Component& w) {
+    return w.gameObject().GetComponent<RectTransform>()->screenCenter();
+  }
 };
 
 TEST_F(DrivingControls, PedalsAndArrowsHoldWithSeveralFingers) {

@@ -7,7 +7,10 @@
 
 #include "platform/render/sprite.h"
 #include "platform/render/texture_2d.h"
+#include "platform/ui/font.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_atlas.h"
 #include "support/recorder.h"
 #include "ui_fixture.h"
 
@@ -121,6 +124,18 @@ TEST(Texts, GlyphsStayInsideTheirBoxAndWrap) {
   EXPECT_GT(x1, box.x + box.width + 50);
 }
 
+TEST(Texts, AMissingFontIsOneErrorAndTextsStillLayOut) {
+  LogCapture log;
+  Font font("/nonexistent/DejaVuSans.ttf");
+  EXPECT_FALSE(font.ok());
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_NE(log.errors[0].find("fonts-dejavu-core"), std::string::npos) << log.errors[0];
+  UiAtlas atlas;
+  EXPECT_FALSE(font.GetGlyph('A', 20, atlas).region.valid());
+  TextLayout l = TextLayout::Build(font, U"two words", 20, 60);
+  EXPECT_EQ(l.lines().size(), 2u);
+}
+
 TEST(Texts, BestFitShrinksALongTextToItsBox) {
   UiScene s;
   auto& rt = s.Rect("Title", {0.5f, 0.5f}, {0, 0}, {200, 40});
@@ -176,7 +191,9 @@ TEST(Batching, OverlapsKeepTheDrawOrder) {
 class HelpBox : public Behaviour {
   KB_BEHAVIOUR(HelpBox)
  public:
-  void OnGUI() override { Gui::Box({0, 0, 300, 80}, "Press 'C' to switch cameras\nPress 'H' to hide help"); }
+  void OnGUI() override {
+    Gui::Box({0, 0, 300, 80}, "Press 'C' to switch cameras\nPress 'H' to hide help");
+  }
 };
 
 TEST(ImmediateMode, BoxesDrawAfterTheRetainedUiAtTheTopLeft) {

@@ -35,6 +35,11 @@ TEST_F(ClickRouting, TopMostWins) {
   s.Click(s.Pixel({800, 0}));  // nothing there: no click, selection cleared
   EXPECT_EQ(frontClicks + backClicks, 2);
   EXPECT_EQ(s.events->currentSelectedGameObject(), nullptr);
+  // Once the front button is destroyed, presses there reach the one behind.
+  s.engine.Destroy(&front->gameObject());
+  s.Frame();
+  s.Click(s.Pixel({100, 0}));
+  EXPECT_EQ(backClicks, 2);
 }
 
 TEST_F(ClickRouting, NonInteractableSwallowsThePress) {

@@ -17,7 +17,8 @@ OffscreenShot DrawOffscreen(Engine& engine, UiSystem& ui, int width, int height,
   Renderer renderer;
   {
     LogCapture capture;
-    shot.ok = window.Create(GlWindowKind::Offscreen, width, height) && renderer.AttachWindow(window);
+    shot.ok =
+        window.Create(GlWindowKind::Offscreen, width, height) && renderer.AttachWindow(window);
     if (!shot.ok) {
       shot.why = capture.errors.empty() ? "unknown" : capture.errors.front();
       return shot;

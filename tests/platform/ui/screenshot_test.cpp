@@ -81,7 +81,8 @@ TEST(Screenshot, TestCanvasLooksRight) {
   // The title is white text on one line across the top of the panel.
   int white = 0, above = 0;
   for (int y = 250; y <= 370; y += 3)
-    for (int x = -700; x <= 100; x += 3) white += px({static_cast<float>(x), static_cast<float>(y)}).r > 0.9f;
+    for (int x = -700; x <= 100; x += 3)
+      white += px({static_cast<float>(x), static_cast<float>(y)}).r > 0.9f;
   for (int x = -700; x <= 100; x += 3) above += px({static_cast<float>(x), 200}).r > 0.9f;
   EXPECT_GT(white, 200);
   EXPECT_EQ(above, 0);
