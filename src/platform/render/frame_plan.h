@@ -29,6 +29,7 @@ struct GpuVertex {
 struct StaticBatch {
   struct Source {
     MeshRenderer* renderer = nullptr;  // nullptr once destroyed or taken out
+    const Mesh* mesh = nullptr;        // compared by address before it is read
     uint32_t firstIndex = 0, indexCount = 0;
     uint32_t cell = 0;
     uint32_t layerBit = 1;
@@ -51,6 +52,7 @@ struct StaticBatch {
   std::vector<Cell> cells;
   Bounds bounds;
   int liveSources = 0;
+  uint32_t checkCursor = 0;  // where the rolling check of unseen pieces goes on next frame
 };
 
 struct IndexRun {
@@ -114,6 +116,7 @@ struct FramePlan {
   int screenW = 1, screenH = 1;  // window pixels
   int sceneW = 1, sceneH = 1;    // scaled 3D size
   int msaa = 0;
+  bool perPixel = false;
   bool shadows = false;
   int shadowSize = 0;
   RenderPass shadow;

@@ -63,8 +63,7 @@ std::shared_ptr<Material> MeshRenderer::material() {
   return materials_[0];
 }
 
-MeshFilter* MeshRenderer::meshFilter() const {
-  if (filter_ && !filter_->destroyed()) return filter_;
+MeshFilter* MeshRenderer::FindFilter() const {
   filter_ = gameObject().GetComponent<MeshFilter>();
   if (filter_) filter_->renderer_ = const_cast<MeshRenderer*>(this);
   return filter_;
@@ -74,10 +73,11 @@ bool MeshRenderer::UpdateWorld() {
   MeshFilter* f = meshFilter();
   const Mesh* mesh = f ? f->mesh().get() : nullptr;
   if (!mesh || mesh->vertexCount() == 0) return false;
-  uint64_t tv = transform().version();
+  const Transform& t = gameObject().transform();
+  uint64_t tv = t.version();
   bool moved = tv != cachedTransform_;
   if (moved) {
-    world_ = transform().localToWorldMatrix();
+    world_ = t.localToWorldMatrix();
     mirrored_ = Determinant3(world_) < 0;
     cachedTransform_ = tv;
   }

@@ -11,11 +11,11 @@
 
 #include "platform/render/bounds.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/scene/component.h"
 
 namespace kb {
 
-class MeshFilter;
 class Mesh;
 class Renderer;
 
@@ -45,7 +45,9 @@ class MeshRenderer : public Component {
 
   /// World-space box around the drawn mesh (empty without a mesh).
   Bounds bounds() const;
-  MeshFilter* meshFilter() const;
+  MeshFilter* meshFilter() const {
+    return (filter_ && !filter_->destroyed()) ? filter_ : FindFilter();
+  }
   /// Merged into a static batch (drawn as part of it while it stays put).
   bool isStaticBatched() const { return staticBatched_; }
 
@@ -58,6 +60,7 @@ class MeshRenderer : public Component {
   friend class Renderer;
   friend class MeshFilter;
   void materialsChanged();
+  MeshFilter* FindFilter() const;
   /// Refreshes the cached world matrix and bounds; false without a drawable mesh.
   bool UpdateWorld();
 

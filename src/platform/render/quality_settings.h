@@ -13,6 +13,9 @@ struct QualityLevel {
   float renderScale = 1.0f;
   /// Anti-aliasing samples: 0 (off), 2 or 4.
   int antiAliasing = 0;
+  /// Light worked out per pixel, with highlights (else per vertex: cheaper on slow GPUs).
+  bool perPixelLighting = false;
+  /// Shadows from the sun (drawn per pixel, so they need perPixelLighting).
   bool shadows = false;
   /// Shadow map side in texels.
   int shadowMapSize = 1024;

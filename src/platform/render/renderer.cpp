@@ -241,6 +241,7 @@ int Renderer::MergeStatic(GameObject& root) {
     s.transformVersion = p.r->transform().version();
     s.materialsStamp = p.r->materialsStamp_;
     s.meshVersion = p.mesh->version();
+    s.mesh = p.mesh;
     s.world = p.world;
     StaticBatch::Cell& cell = batch->cells.back();
     cell.bounds.Encapsulate(p.bounds);
@@ -260,58 +261,63 @@ void Renderer::Unbatch(MeshRenderer& r) {
   auto it = batchOf_.find(&r);
   r.staticBatched_ = false;
   if (it == batchOf_.end()) return;
-  bool emptied = false;
   for (auto [batch, index] : it->second) {
     auto& s = batch->sources[index];
     if (s.renderer) {
       s.renderer = nullptr;
-      if (--batch->liveSources == 0) emptied = true;
+      batch->liveSources--;
     }
   }
+  // Emptied batches are dropped at the start of the next frame, outside any loop over them.
   batchOf_.erase(it);
-  if (emptied)
-    batches_.erase(std::remove_if(batches_.begin(), batches_.end(),
-                                  [](const std::unique_ptr<StaticBatch>& b) {
-                                    return b->liveSources == 0;
-                                  }),
-                   batches_.end());
 }
 
-void Renderer::ValidateBatches() {
-  std::vector<MeshRenderer*> changed;
-  for (auto& b : batches_)
-    for (auto& s : b->sources) {
-      MeshRenderer* r = s.renderer;
-      if (!r) continue;
-      if (r->destroyed()) {
-        changed.push_back(r);
-        continue;
-      }
-      uint64_t tv = r->transform().version();
-      if (tv != s.transformVersion) {
-        // A touch that did not move it (a scene's objects being put in place) keeps it.
-        if (!SameMatrix(r->transform().localToWorldMatrix(), s.world)) {
-          changed.push_back(r);
-          continue;
-        }
-        s.transformVersion = tv;
-      }
-      MeshFilter* f = r->meshFilter();
-      if (r->materialsStamp_ != s.materialsStamp || !f || !f->mesh() ||
-          f->mesh()->version() != s.meshVersion)
-        changed.push_back(r);
+void Renderer::CheckUnseenSources() {
+  // Pieces a camera sees are checked before they are drawn (Collect); the rest are
+  // checked an eighth at a time, so that one moved out of an unseen cell into view shows
+  // up at its new place within a few frames without checking thousands every frame.
+  std::vector<MeshRenderer*>& changed = scratchChanged_;
+  changed.clear();
+  for (auto& b : batches_) {
+    const uint32_t n = static_cast<uint32_t>(b->sources.size());
+    if (n == 0 || b->liveSources == 0) continue;
+    const uint32_t step = n / 8 + 1;
+    for (uint32_t k = 0; k < step; ++k) {
+      auto& s = b->sources[b->checkCursor];
+      b->checkCursor = (b->checkCursor + 1) % n;
+      if (s.renderer && !SourceUnchanged(s)) changed.push_back(s.renderer);
     }
+  }
   for (MeshRenderer* r : changed)
     if (batchOf_.count(r)) Unbatch(*r);
 }
 
-void Renderer::SceneSwitched() {
-  // Batches of the old scene lose their renderers as those are destroyed; drop what is left empty.
+void Renderer::DropEmptyBatches() {
   batches_.erase(std::remove_if(batches_.begin(), batches_.end(),
                                 [](const std::unique_ptr<StaticBatch>& b) {
                                   return b->liveSources == 0;
                                 }),
                  batches_.end());
+}
+
+bool Renderer::SourceUnchanged(StaticBatch::Source& s) {
+  MeshRenderer* r = s.renderer;
+  if (r->materialsStamp_ != s.materialsStamp) return false;
+  MeshFilter* f = r->meshFilter();
+  // Compare the address first: while the filter holds the same mesh it is alive to read.
+  if (!f || f->mesh().get() != s.mesh || s.mesh->version() != s.meshVersion) return false;
+  uint64_t tv = r->gameObject().transform().version();
+  if (tv != s.transformVersion) {
+    // A touch that did not move it (a scene's objects being put in place) keeps it.
+    if (!SameMatrix(r->gameObject().transform().localToWorldMatrix(), s.world)) return false;
+    s.transformVersion = tv;
+  }
+  return true;
+}
+
+void Renderer::SceneSwitched() {
+  // Batches of the old scene lose their renderers as those are destroyed.
+  DropEmptyBatches();
 }
 
 // ---------------------------------------------------------------- planning
@@ -322,7 +328,7 @@ void Renderer::Collect(RenderPass& pass, const float (*planes)[4], float maxDist
   const Vector3 eye = pass.eye;
 
   for (auto& bp : batches_) {
-    const StaticBatch& b = *bp;
+    StaticBatch& b = *bp;
     if (shadow && !b.castShadows) continue;
     if (!Visible(planes, b.bounds)) {
       if (!shadow) pass.culled += b.liveSources;
@@ -333,16 +339,22 @@ void Renderer::Collect(RenderPass& pass, const float (*planes)[4], float maxDist
     int drawn = 0;
     const MeshRenderer* first = nullptr;
     for (const auto& cell : b.cells) {
+      if (b.liveSources == 0) break;
       bool vis = Visible(planes, cell.bounds) && (shadow || cell.bounds.Distance(eye) <= maxDistance);
       if (!vis) {
         if (!shadow) pass.culled += cell.sourceCount;
         continue;
       }
       for (uint32_t i = cell.firstSource; i < cell.firstSource + cell.sourceCount; ++i) {
-        const auto& s = b.sources[i];
-        const MeshRenderer* r = s.renderer;
+        auto& s = b.sources[i];
+        MeshRenderer* r = s.renderer;
         if (!r || r->slot_ < 0) continue;
         if (!(mask & (1u << (r->gameObject().layer() & 31)))) continue;
+        if (!SourceUnchanged(s)) {
+          // Moved or changed: drawn on its own from now on (by the loop below, this pass too).
+          Unbatch(*r);
+          continue;
+        }
         if (pass.runs.size() > runFirst &&
             pass.runs.back().first + pass.runs.back().count == s.firstIndex)
           pass.runs.back().count += s.indexCount;
@@ -556,6 +568,7 @@ void Renderer::BuildPlan() {
   plan_.sceneW = std::max(1, static_cast<int>(plan_.screenW * q.renderScale + 0.5f));
   plan_.sceneH = std::max(1, static_cast<int>(plan_.screenH * q.renderScale + 0.5f));
   plan_.msaa = q.antiAliasing;
+  plan_.perPixel = q.perPixelLighting || q.shadows;
 
   Light* s = sun();
   if (s) {
@@ -573,7 +586,8 @@ void Renderer::BuildPlan() {
   plan_.skyGround = lighting_.skyGround;
   plan_.sunDisc = lighting_.sunDisc && s != nullptr;
 
-  ValidateBatches();
+  CheckUnseenSources();
+  DropEmptyBatches();
 
   // Render targets first, then the screen; each group in order of depth.
   std::vector<Camera*>& order = scratchCameras_;

@@ -107,7 +107,10 @@ class Renderer : public Module {
   void Unbatch(MeshRenderer& r);
 
   void BuildPlan();
-  void ValidateBatches();
+  /// Still where, and as, it was merged (else it leaves its batch).
+  bool SourceUnchanged(StaticBatch::Source& s);
+  void DropEmptyBatches();
+  void CheckUnseenSources();
   void PlanCamera(const Camera& cam, RenderPass& pass);
   void PlanShadows(const Camera& cam);
   enum class Purpose { Camera, Shadow };
@@ -137,6 +140,7 @@ class Renderer : public Module {
   std::vector<Vector3> scratchCentres_;
   std::vector<uint32_t> scratchStart_;
   std::vector<Camera*> scratchCameras_;
+  std::vector<MeshRenderer*> scratchChanged_;
 
   std::unique_ptr<GlDevice> device_;
   GlWindow* window_ = nullptr;

@@ -151,5 +151,21 @@ TEST(HeadlessRender, MergedObjectsThatChangeLeaveTheirBatch) {
   EXPECT_EQ(s.renderer.stats().sceneDrawCalls, 3);
 }
 
+TEST(HeadlessRender, AMergedObjectMovedIntoViewFromOutOfSightShowsUp) {
+  RenderScene s;
+  s.MainCamera({0, 2, -10}, {0, 0, 0});
+  GameObject& root = s.engine.CreateObject("Props");
+  auto mat = std::make_shared<Material>();
+  s.Object("Near", CubeMesh(), mat, {0, 0, 0}, &root.transform());
+  GameObject& far = s.Object("Far", CubeMesh(), mat, {0, 0, -500}, &root.transform());
+  ASSERT_EQ(s.renderer.MergeStatic(root), 2);
+  s.Frame();
+  EXPECT_EQ(s.renderer.stats().sceneTriangles, 12);
+  far.transform().setPosition({3, 0, 0});
+  s.Frame(10);  // unseen pieces are checked a share at a time
+  EXPECT_FALSE(far.GetComponent<MeshRenderer>()->isStaticBatched());
+  EXPECT_EQ(s.renderer.stats().sceneTriangles, 24);
+}
+
 }  // namespace
 }  // namespace kb::test

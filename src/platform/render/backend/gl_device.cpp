@@ -10,6 +10,7 @@
 
 #include "platform/render/backend/gl_shaders.h"
 #include "platform/render/batch_builder.h"
+#include "platform/render/lighting.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_texture.h"
@@ -29,8 +30,9 @@ struct Program {
   GLint uLit = -1, uGloss = -1, uToSun = -1, uSunColor = -1, uAmbient = -1, uFogColor = -1;
   GLint uFog = -1, uEye = -1, uShadowMatrix = -1, uShadowMap = -1, uShadowTexel = -1;
   GLint uReceive = -1;
-  GLint uInvViewProj = -1, uZenith = -1, uHorizon = -1, uGround = -1, uSunDisc = -1;
+  GLint uViewProjRot = -1, uSunRight = -1, uSunUp = -1, uTwoSided = -1;
   GLint uScreen = -1, uTex = -1;
+  uint64_t passSerial = 0;  // the pass whose frame uniforms it holds
 
   void Locate() {
     auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
@@ -41,8 +43,8 @@ struct Program {
     uAmbient = u("uAmbient"), uFogColor = u("uFogColor"), uFog = u("uFog"), uEye = u("uEye");
     uShadowMatrix = u("uShadowMatrix"), uShadowMap = u("uShadowMap");
     uShadowTexel = u("uShadowTexel"), uReceive = u("uReceive");
-    uInvViewProj = u("uInvViewProj"), uZenith = u("uZenith"), uHorizon = u("uHorizon");
-    uGround = u("uGround"), uSunDisc = u("uSunDisc"), uScreen = u("uScreen"), uTex = u("uTex");
+    uViewProjRot = u("uViewProjRot"), uSunRight = u("uSunRight"), uSunUp = u("uSunUp");
+    uTwoSided = u("uTwoSided"), uScreen = u("uScreen"), uTex = u("uTex");
   }
 };
 
@@ -188,9 +190,19 @@ struct GlDevice::Impl {
   bool multiDraw = false;
   int64_t frame = 0;
 
-  Program lit, litShadowed, depth, sky, screen;
+  // Scene shader variants, built on first use.
+  enum : uint32_t { kLit = 1, kPerPixel = 2, kShadows = 4, kMainTex = 8, kEmissionMap = 16 };
+  std::unordered_map<uint32_t, Program> scenePrograms;
+  Program depth, sky, sun, screen;
   GLuint white = 0;
-  GLuint skyVao = 0;
+  uint64_t passSerial = 0;
+
+  // The sky dome (directions and colours) and the sun's quad.
+  GLuint skyVao = 0, skyVbo = 0, skyIbo = 0;
+  GLsizei skyIndexCount = 0;
+  std::vector<float> skyVerts;  // dir xyz, colour rgb
+  std::vector<Vector3> skyDirs;
+  GLuint sunVao = 0, sunVbo = 0;
 
   // Dynamic batches of the current pass, and the UI.
   GLuint dynVao = 0, dynVbo = 0, dynIbo = 0;
@@ -228,18 +240,23 @@ struct GlDevice::Impl {
   void DrawItems(const RenderPass& pass, const std::vector<DrawItem>& items, const Program& p,
                  const FramePlan& plan, bool depthOnly);
   void DrawGeometry(const RenderPass& pass, const DrawItem& d, const Program& p, size_t dynIndex);
-  void SetFrameUniforms(const Program& p, const RenderPass& pass, const FramePlan& plan);
+  void SetFrameUniforms(Program& p, const RenderPass& pass, const FramePlan& plan);
+  Program* SceneProgram(uint32_t key);
+  void BuildSky();
   void DrawSky(const RenderPass& pass, const FramePlan& plan);
 };
 
 bool GlDevice::Impl::Init() {
-  bool ok = Build(lit, es, "", glsl::kSceneVertex, glsl::kSceneFragment, "Standard") &&
-            Build(litShadowed, es, "#define SHADOWS 1\n", glsl::kSceneVertex,
-                  glsl::kSceneFragment, "Standard (shadows)") &&
+  bool ok = SceneProgram(kLit) && SceneProgram(kLit | kMainTex) &&
             Build(depth, es, "", glsl::kDepthVertex, glsl::kDepthFragment, "shadow depth") &&
             Build(sky, es, "", glsl::kSkyVertex, glsl::kSkyFragment, "sky") &&
+            Build(sun, es, "", glsl::kSunVertex, glsl::kSunFragment, "sun") &&
             Build(screen, es, "", glsl::kScreenVertex, glsl::kScreenFragment, "screen");
   if (!ok) return false;
+  // Build the other common variants now so that the first frames do not stall on them.
+  for (uint32_t key : {kLit | kPerPixel, kLit | kPerPixel | kMainTex, kLit | kPerPixel | kShadows,
+                       kLit | kPerPixel | kShadows | kMainTex, 0u, uint32_t(kMainTex)})
+    if (!SceneProgram(key)) return false;
 
   multiDraw = !es;
 
@@ -250,7 +267,7 @@ bool GlDevice::Impl::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  glGenVertexArrays(1, &skyVao);
+  BuildSky();
 
   glGenVertexArrays(1, &dynVao);
   glGenBuffers(1, &dynVbo);
@@ -296,10 +313,16 @@ void GlDevice::Impl::Release() {
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
   }
   textures.clear();
-  for (Program* p : {&lit, &litShadowed, &depth, &sky, &screen})
+  for (auto& [k, p] : scenePrograms)
+    if (p.id) glDeleteProgram(p.id);
+  for (Program* p : {&depth, &sky, &sun, &screen})
     if (p->id) glDeleteProgram(p->id);
   glDeleteTextures(1, &white);
   glDeleteVertexArrays(1, &skyVao);
+  glDeleteBuffers(1, &skyVbo);
+  glDeleteBuffers(1, &skyIbo);
+  glDeleteVertexArrays(1, &sunVao);
+  glDeleteBuffers(1, &sunVbo);
   glDeleteVertexArrays(1, &dynVao);
   glDeleteBuffers(1, &dynVbo);
   glDeleteBuffers(1, &dynIbo);
@@ -313,6 +336,66 @@ void GlDevice::Impl::Release() {
   if (resolveColor) glDeleteRenderbuffers(1, &resolveColor);
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
   if (shadowTex) glDeleteTextures(1, &shadowTex);
+}
+
+Program* GlDevice::Impl::SceneProgram(uint32_t key) {
+  auto it = scenePrograms.find(key);
+  if (it != scenePrograms.end()) return it->second.id ? &it->second : nullptr;
+  std::string defines;
+  if (key & kLit) defines += "#define LIT 1\n";
+  if (key & kPerPixel) defines += "#define PER_PIXEL 1\n";
+  if (key & kShadows) defines += "#define SHADOWS 1\n";
+  if (key & kMainTex) defines += "#define MAIN_TEX 1\n";
+  if (key & kEmissionMap) defines += "#define EMISSION_MAP 1\n";
+  Program& prog = scenePrograms[key];
+  const char* name = (key & kLit) ? "Standard" : "Unlit";
+  if (!Build(prog, es, defines, glsl::kSceneVertex, glsl::kSceneFragment, name)) return nullptr;
+  return &prog;
+}
+
+void GlDevice::Impl::BuildSky() {
+  // Rings of the dome by elevation, close together near the horizon where the gradient
+  // bends most; 32 directions round each.
+  const float rings[] = {-90, -25, -12, -6, -3, -1, 0, 1, 2, 4, 7, 11, 16, 22, 30, 40, 52, 66, 80, 90};
+  const int around = 32;
+  const int nr = static_cast<int>(sizeof(rings) / sizeof(rings[0]));
+  skyDirs.clear();
+  for (int r = 0; r < nr; ++r)
+    for (int a = 0; a <= around; ++a) {
+      float e = rings[r] * Mathf::Deg2Rad, az = a * 2.0f * Mathf::PI / around;
+      skyDirs.push_back({std::cos(e) * std::sin(az), std::sin(e), std::cos(e) * std::cos(az)});
+    }
+  std::vector<uint32_t> idx;
+  for (int r = 0; r + 1 < nr; ++r)
+    for (int a = 0; a < around; ++a) {
+      uint32_t i0 = r * (around + 1) + a, i1 = i0 + 1, j0 = i0 + around + 1, j1 = j0 + 1;
+      idx.insert(idx.end(), {i0, j0, j1, i0, j1, i1});
+    }
+  skyIndexCount = static_cast<GLsizei>(idx.size());
+  glGenVertexArrays(1, &skyVao);
+  glGenBuffers(1, &skyVbo);
+  glGenBuffers(1, &skyIbo);
+  glBindVertexArray(skyVao);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skyDirs.size() * 6 * sizeof(float)),
+               nullptr, GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
+               idx.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), (void*)0);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), (void*)(3 * sizeof(float)));
+
+  const float corners[] = {-1, -1, -1, 1, 1, 1, -1, -1, 1, 1, 1, -1};
+  glGenVertexArrays(1, &sunVao);
+  glGenBuffers(1, &sunVbo);
+  glBindVertexArray(sunVao);
+  glBindBuffer(GL_ARRAY_BUFFER, sunVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), (void*)0);
+  glBindVertexArray(0);
 }
 
 GpuMesh& GlDevice::Impl::MeshFor(const Mesh& m) {
@@ -557,9 +640,8 @@ void GlDevice::Impl::UploadDynamic(const RenderPass& pass) {
          dynIdx.size() * sizeof(uint32_t), GL_STREAM_DRAW);
 }
 
-void GlDevice::Impl::SetFrameUniforms(const Program& p, const RenderPass& pass,
-                                      const FramePlan& plan) {
-  glUseProgram(p.id);
+void GlDevice::Impl::SetFrameUniforms(Program& p, const RenderPass& pass, const FramePlan& plan) {
+  p.passSerial = passSerial;
   SetMat4(p.uViewProj, pass.viewProj);
   SetVec3(p.uEye, pass.eye);
   SetVec3(p.uToSun, plan.toSun);
@@ -629,10 +711,12 @@ void GlDevice::Impl::DrawGeometry(const RenderPass& pass, const DrawItem& d, con
 }
 
 void GlDevice::Impl::DrawItems(const RenderPass& pass, const std::vector<DrawItem>& items,
-                               const Program& p, const FramePlan& plan, bool depthOnly) {
+                               const Program& depthProgram, const FramePlan& plan,
+                               bool depthOnly) {
   // Dynamic ranges are numbered over opaque then transparent items.
-  size_t base = &items == &pass.opaque ? 0 : pass.opaque.size();
+  const size_t base = &items == &pass.opaque ? 0 : pass.opaque.size();
   const Material* current = nullptr;
+  Program* prog = depthOnly ? const_cast<Program*>(&depthProgram) : nullptr;
   for (size_t i = 0; i < items.size(); ++i) {
     const DrawItem& d = items[i];
     const Material& m = *d.material;
@@ -644,16 +728,31 @@ void GlDevice::Impl::DrawItems(const RenderPass& pass, const std::vector<DrawIte
         glEnable(GL_CULL_FACE);
       if (!depthOnly) {
         const MaterialState& s = StateFor(m);
+        uint32_t key = (s.lit ? kLit : 0u) | (s.mainTex ? kMainTex : 0u) |
+                       (s.emissionMap ? kEmissionMap : 0u);
+        if (s.lit && plan.perPixel) key |= kPerPixel;
+        if (s.lit && plan.shadows) key |= kShadows | kPerPixel;
+        Program* next = SceneProgram(key);
+        if (!next) next = SceneProgram(kLit);
+        if (next != prog) {
+          prog = next;
+          glUseProgram(prog->id);
+          if (prog->passSerial != passSerial) SetFrameUniforms(*prog, pass, plan);
+        }
+        const Program& p = *prog;
         if (p.uColor >= 0) glUniform4f(p.uColor, s.color.r, s.color.g, s.color.b, s.color.a);
         SetVec3(p.uEmission, s.emission);
-        if (p.uUseEmissionMap >= 0) glUniform1f(p.uUseEmissionMap, s.emissionMap ? 1.0f : 0.0f);
-        if (p.uLit >= 0) glUniform1f(p.uLit, s.lit ? 1.0f : 0.0f);
         if (p.uGloss >= 0) glUniform1f(p.uGloss, s.gloss);
         if (p.uTexST >= 0) glUniform4fv(p.uTexST, 1, s.st);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(s.mainTex));
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, s.emissionMap ? TextureFor(s.emissionMap) : white);
+        if (p.uTwoSided >= 0) glUniform1f(p.uTwoSided, m.cullMode() == CullMode::Off ? 1.0f : 0.0f);
+        if (s.mainTex) {
+          glActiveTexture(GL_TEXTURE0);
+          glBindTexture(GL_TEXTURE_2D, TextureFor(s.mainTex));
+        }
+        if (s.emissionMap) {
+          glActiveTexture(GL_TEXTURE1);
+          glBindTexture(GL_TEXTURE_2D, TextureFor(s.emissionMap));
+        }
         switch (m.renderMode()) {
           case RenderMode::Opaque:
             glDisable(GL_BLEND);
@@ -675,8 +774,9 @@ void GlDevice::Impl::DrawItems(const RenderPass& pass, const std::vector<DrawIte
         }
       }
     }
-    if (!depthOnly && p.uReceive >= 0) glUniform1f(p.uReceive, d.receiveShadows ? 1.0f : 0.0f);
-    DrawGeometry(pass, d, p, base + i);
+    if (!depthOnly && prog->uReceive >= 0)
+      glUniform1f(prog->uReceive, d.receiveShadows ? 1.0f : 0.0f);
+    DrawGeometry(pass, d, *prog, base + i);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -685,20 +785,48 @@ void GlDevice::Impl::DrawItems(const RenderPass& pass, const std::vector<DrawIte
 void GlDevice::Impl::DrawSky(const RenderPass& pass, const FramePlan& plan) {
   Matrix4x4 viewRot = pass.view;
   viewRot.m[3][0] = viewRot.m[3][1] = viewRot.m[3][2] = 0;
-  Matrix4x4 inv = (pass.proj * viewRot).inverse();
+  const Matrix4x4 vpRot = pass.proj * viewRot;
+
+  Lighting l;
+  l.skyZenith = plan.skyZenith;
+  l.skyHorizon = plan.skyHorizon;
+  l.skyGround = plan.skyGround;
+  skyVerts.resize(skyDirs.size() * 6);
+  for (size_t i = 0; i < skyDirs.size(); ++i) {
+    Color c = SkyColorAt(l, skyDirs[i]);
+    float* v = &skyVerts[i * 6];
+    v[0] = skyDirs[i].x, v[1] = skyDirs[i].y, v[2] = skyDirs[i].z;
+    v[3] = c.r, v[4] = c.g, v[5] = c.b;
+  }
+  glBindVertexArray(skyVao);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(skyVerts.size() * sizeof(float)),
+                  skyVerts.data());
   glUseProgram(sky.id);
-  SetMat4(sky.uInvViewProj, inv);
-  SetVec3(sky.uZenith, plan.skyZenith);
-  SetVec3(sky.uHorizon, plan.skyHorizon);
-  SetVec3(sky.uGround, plan.skyGround);
-  SetVec3(sky.uToSun, plan.toSun);
-  SetVec3(sky.uSunColor, plan.sunColor);
-  if (sky.uSunDisc >= 0) glUniform1f(sky.uSunDisc, plan.sunDisc && plan.toSun.y > -0.05f ? 1.0f : 0.0f);
+  SetMat4(sky.uViewProjRot, vpRot);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
-  glBindVertexArray(skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawElements(GL_TRIANGLES, skyIndexCount, GL_UNSIGNED_INT, nullptr);
+
+  if (plan.sunDisc && plan.toSun.y > -0.05f) {
+    Vector3 t = plan.toSun;
+    Vector3 right = Vector3::Cross(std::fabs(t.y) > 0.99f ? Vector3::forward() : Vector3::up(), t)
+                        .normalized();
+    Vector3 up = Vector3::Cross(t, right).normalized();
+    glUseProgram(sun.id);
+    SetMat4(sun.uViewProjRot, vpRot);
+    SetVec3(sun.uToSun, t);
+    SetVec3(sun.uSunRight, right);
+    SetVec3(sun.uSunUp, up);
+    SetVec3(sun.uSunColor, plan.sunColor);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glBindVertexArray(sunVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDisable(GL_BLEND);
+  }
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
 }
@@ -743,6 +871,7 @@ void GlDevice::DrawFrame(const FramePlan& plan) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     d.UploadDynamic(plan.shadow);
+    ++d.passSerial;
     glUseProgram(d.depth.id);
     SetMat4(d.depth.uViewProj, plan.shadow.viewProj);
     d.DrawItems(plan.shadow, plan.shadow.opaque, d.depth, plan, true);
@@ -751,7 +880,6 @@ void GlDevice::DrawFrame(const FramePlan& plan) {
 
   const bool offscreen = plan.msaa > 0 || plan.sceneW != plan.screenW || plan.sceneH != plan.screenH;
   if (offscreen) d.EnsureSceneTarget(plan.sceneW, plan.sceneH, plan.msaa);
-  const Program& scene = plan.shadows ? d.litShadowed : d.lit;
 
   if (!plan.anyScreenPass) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -791,17 +919,14 @@ void GlDevice::DrawFrame(const FramePlan& plan) {
         break;
     }
     d.UploadDynamic(pass);
-    d.SetFrameUniforms(scene, pass, plan);
+    ++d.passSerial;
     if (plan.shadows) {
       glActiveTexture(GL_TEXTURE2);
       glBindTexture(GL_TEXTURE_2D, d.shadowTex);
     }
-    d.DrawItems(pass, pass.opaque, scene, plan, false);
+    d.DrawItems(pass, pass.opaque, d.depth, plan, false);
     if (pass.clear == CameraClear::Skybox) d.DrawSky(pass, plan);
-    if (!pass.transparent.empty()) {
-      d.SetFrameUniforms(scene, pass, plan);
-      d.DrawItems(pass, pass.transparent, scene, plan, false);
-    }
+    if (!pass.transparent.empty()) d.DrawItems(pass, pass.transparent, d.depth, plan, false);
     glDisable(GL_SCISSOR_TEST);
   }
 

@@ -12,8 +12,13 @@ std::string Prefix(bool es, const std::string& defines) {
   return p + defines;
 }
 
-// Lit ("Standard") and unlit surfaces: albedo from the main texture, colour and vertex
-// colour; the sun's diffuse light and highlight, ambient from the sky, emission; fog.
+// Lit ("Standard") and unlit surfaces, built in variants by these defines:
+//   LIT          lit by the sun and the ambient light (else unlit)
+//   PER_PIXEL    light worked out per pixel, with the sun's highlight (else per vertex)
+//   SHADOWS      the sun's shadow map (per pixel only)
+//   MAIN_TEX     sample the main texture (else plain white)
+//   EMISSION_MAP sample the emission map
+// Fog is always applied per pixel (a big ground quad has its vertices far away).
 const char* const kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -24,9 +29,21 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uTexST;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
 out vec4 vColor;
+#if defined(MAIN_TEX) || defined(EMISSION_MAP)
+out vec2 vUv;
+#endif
+#ifdef LIT
+#ifdef PER_PIXEL
+out vec3 vNormal;
+#else
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform float uTwoSided;
+out vec3 vLight;
+#endif
+#endif
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
 out vec4 vShadow;
@@ -34,9 +51,18 @@ out vec4 vShadow;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
-  vUv = aUv * uTexST.xy + uTexST.zw;
   vColor = aColor;
+#if defined(MAIN_TEX) || defined(EMISSION_MAP)
+  vUv = aUv * uTexST.xy + uTexST.zw;
+#endif
+#ifdef LIT
+#ifdef PER_PIXEL
+  vNormal = uNormalMat * aNormal;
+#else
+  float ndl = dot(normalize(uNormalMat * aNormal), uToSun);
+  vLight = uAmbient + uSunColor * max(uTwoSided > 0.5 ? abs(ndl) : ndl, 0.0);
+#endif
+#endif
 #ifdef SHADOWS
   vShadow = uShadowMatrix * w;
 #endif
@@ -46,22 +72,32 @@ void main() {
 
 const char* const kSceneFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uMainTex;
-uniform sampler2D uEmissionMap;
+#if defined(MAIN_TEX) || defined(EMISSION_MAP)
+in vec2 vUv;
+#endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform float uUseEmissionMap;
-uniform float uLit;
-uniform float uGloss;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, 1 / (end - start), on
 uniform vec3 uEye;
+#ifdef MAIN_TEX
+uniform sampler2D uMainTex;
+#endif
+#ifdef EMISSION_MAP
+uniform sampler2D uEmissionMap;
+#endif
+#ifdef LIT
+#ifdef PER_PIXEL
+in vec3 vNormal;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform float uGloss;
+#else
+in vec3 vLight;
+#endif
+#endif
 #ifdef SHADOWS
 in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
@@ -81,28 +117,36 @@ float Shadow() {
 #endif
 layout(location = 0) out vec4 oColor;
 void main() {
+#ifdef MAIN_TEX
   vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
-  vec3 emission = uEmission;
-  if (uUseEmissionMap > 0.5) emission *= texture(uEmissionMap, vUv).rgb;
-  vec3 col;
-  if (uLit > 0.5) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, uToSun), 0.0);
-    float sh = 1.0;
-#ifdef SHADOWS
-    if (ndl > 0.0) sh = Shadow();
+#else
+  vec4 albedo = uColor * vColor;
 #endif
-    vec3 direct = uSunColor * (ndl * sh);
-    col = albedo.rgb * (uAmbient + direct);
-    if (uGloss > 0.0 && ndl > 0.0) {
-      vec3 h = normalize(normalize(uEye - vWorld) + uToSun);
-      col += uSunColor * (sh * uGloss * pow(max(dot(n, h), 0.0), 8.0 + uGloss * 120.0));
-    }
-    col += emission;
-  } else {
-    col = albedo.rgb + emission;
+#ifdef EMISSION_MAP
+  vec3 emission = uEmission * texture(uEmissionMap, vUv).rgb;
+#else
+  vec3 emission = uEmission;
+#endif
+#ifdef LIT
+#ifdef PER_PIXEL
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float ndl = max(dot(n, uToSun), 0.0);
+  float sh = 1.0;
+#ifdef SHADOWS
+  if (ndl > 0.0) sh = Shadow();
+#endif
+  vec3 col = albedo.rgb * (uAmbient + uSunColor * (ndl * sh)) + emission;
+  if (uGloss > 0.0 && ndl > 0.0) {
+    vec3 h = normalize(normalize(uEye - vWorld) + uToSun);
+    col += uSunColor * (sh * uGloss * pow(max(dot(n, h), 0.0), 8.0 + uGloss * 120.0));
   }
+#else
+  vec3 col = albedo.rgb * vLight + emission;
+#endif
+#else
+  vec3 col = albedo.rgb + emission;
+#endif
   float f = clamp((length(uEye - vWorld) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
   oColor = vec4(mix(col, uFogColor, f), albedo.a);
 }
@@ -119,39 +163,51 @@ const char* const kDepthFragment = R"(
 void main() {}
 )";
 
-// The sky: one triangle over the whole view at the far plane, drawn after the opaque
-// geometry so that only the pixels nothing covered are shaded. The gradient matches
-// SkyColorAt (lighting.cpp).
+// The sky: a dome round the camera whose vertices carry the sky's colour (SkyColorAt,
+// worked out on the CPU), pushed to the far plane and drawn after the opaque geometry so
+// that only the pixels nothing covered are filled. Cheap per pixel on a software GPU.
 const char* const kSkyVertex = R"(
-uniform mat4 uInvViewProj;  // without the camera's position
-out vec3 vDir;
+layout(location = 0) in vec3 aDir;
+layout(location = 1) in vec3 aColor;
+uniform mat4 uViewProjRot;  // without the camera's position
+out vec3 vColor;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
-  vDir = w.xyz / w.w;
-  gl_Position = vec4(p, 1.0, 1.0);
+  vColor = aColor;
+  vec4 p = uViewProjRot * vec4(aDir, 1.0);
+  gl_Position = p.xyww;
 }
 )";
 
 const char* const kSkyFragment = R"(
+in vec3 vColor;
+layout(location = 0) out vec4 oColor;
+void main() { oColor = vec4(vColor, 1.0); }
+)";
+
+// The sun's disc and glow: a quad round the sun's direction, added onto the sky.
+const char* const kSunVertex = R"(
+layout(location = 0) in vec2 aCorner;  // -1..1
+uniform mat4 uViewProjRot;
+uniform vec3 uToSun;
+uniform vec3 uSunRight;
+uniform vec3 uSunUp;
+out vec3 vDir;
+void main() {
+  vDir = uToSun + (uSunRight * aCorner.x + uSunUp * aCorner.y) * 0.3;
+  vec4 p = uViewProjRot * vec4(vDir, 1.0);
+  gl_Position = p.xyww;
+}
+)";
+
+const char* const kSunFragment = R"(
 in vec3 vDir;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-uniform float uSunDisc;
 layout(location = 0) out vec4 oColor;
 void main() {
-  vec3 d = normalize(vDir);
-  vec3 col;
-  if (d.y >= 0.0) col = mix(uHorizon, uZenith, pow(d.y, 0.55));
-  else col = mix(uHorizon, uGround, min(1.0, -d.y * 5.0));
-  if (uSunDisc > 0.5) {
-    float s = max(dot(d, uToSun), 0.0);
-    col += uSunColor * (pow(s, 64.0) * 0.2);
-    col = mix(col, uSunColor * 1.5 + vec3(0.2), smoothstep(0.9993, 0.9996, s));
-  }
+  float s = max(dot(normalize(vDir), uToSun), 0.0);
+  vec3 col = uSunColor * (pow(s, 64.0) * 0.2) +
+             (uSunColor * 1.5 + vec3(0.2)) * smoothstep(0.9993, 0.9996, s);
   oColor = vec4(col, 1.0);
 }
 )";

@@ -15,6 +15,8 @@ extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kSunVertex;
+extern const char* const kSunFragment;
 extern const char* const kScreenVertex;
 extern const char* const kScreenFragment;
 

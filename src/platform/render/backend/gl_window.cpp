@@ -161,6 +161,10 @@ void GlWindow::SwapBuffers() {
   if (window_) SDL_GL_SwapWindow(Win(window_));
 }
 
+void GlWindow::Finish() {
+  if (context_) glFinish();
+}
+
 void GlWindow::MakeCurrent() {
   if (window_ && context_) SDL_GL_MakeCurrent(Win(window_), static_cast<SDL_GLContext>(context_));
 }

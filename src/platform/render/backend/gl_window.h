@@ -60,6 +60,8 @@ class GlWindow {
   /// Waits for the display's refresh on SwapBuffers (on by default; the window kind only).
   void SetVsync(bool on);
   void SwapBuffers();
+  /// Waits until the GPU has finished everything asked of it (for timing).
+  void Finish();
   void MakeCurrent();
 
   /// The frame just drawn (call before SwapBuffers), top row first.
