@@ -1,0 +1,7 @@
+#include "game/menus/Deactive.h"
+
+namespace kb::game {
+
+void Deactive::Deactivate() { gameObject().SetActive(false); }
+
+}  // namespace kb::game
