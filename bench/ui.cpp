@@ -92,7 +92,7 @@ BENCHMARK(BM_LayoutAndHitTest200Widgets)
 // The driving HUD: the on-screen controls (6 pictures), 16 counter slots of panel, icon
 // and value (48 widgets), and a scrolling ticker of 2 slots clipped to its strip (6).
 void BuildHud(UiBench& b, SpriteBank& sprites) {
-  OnScreenControls::Build(b.engine, *b.canvas, sprites.ControlsLook());
+  DrivingControls::Build(b.engine, *b.canvas, sprites.ControlsLook());
   auto slot = [&](Transform& parent, int i, Vector2 anchor, Vector2 at) {
     GameObject& panel = b.Rect("Slot" + std::to_string(i), parent, anchor, at, {220, 70});
     Image& bg = panel.AddComponent<Image>();

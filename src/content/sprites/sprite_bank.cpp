@@ -252,8 +252,8 @@ std::shared_ptr<Sprite> SpriteBank::Draw(const std::string& name) {
   return Sprite::Create(texture_, rect, d.border, name);
 }
 
-OnScreenControls::Look SpriteBank::ControlsLook() {
-  OnScreenControls::Look look;
+DrivingControls::Look SpriteBank::ControlsLook() {
+  DrivingControls::Look look;
   look.left = Get(kArrowLeft);
   look.right = Get(kArrowRight);
   look.gas = Get(kGasPedal);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/on_screen_controls.h"
+#include "platform/ui/driving_controls.h"
 
 namespace kb {
 
@@ -53,7 +53,7 @@ class SpriteBank {
   const std::shared_ptr<Texture2D>& texture() const { return texture_; }
 
   /// The pictures for the on-screen driving controls.
-  OnScreenControls::Look ControlsLook();
+  DrivingControls::Look ControlsLook();
 
  private:
   std::shared_ptr<Sprite> Draw(const std::string& name);

@@ -1,53 +1,10 @@
 #pragma once
-// The driving controls on the screen: gas, brake, handbrake, left and right arrows and
-// a steering wheel, each usable with its own finger at the same time. The driving
-// package reads their state every frame.
+// Former name of the on-screen driving widgets, kept for code not yet moved to
+// DrivingControls. The driving package's OnScreenControls (their state) is another class;
+// do not include this header beside it.
 
-#include <memory>
-
-#include "platform/scene/component.h"
-#include "platform/scene/ref.h"
-#include "platform/ui/hold_button.h"
-#include "platform/ui/steering_wheel.h"
+#include "platform/ui/driving_controls.h"
 
 namespace kb {
-
-class Engine;
-class GameObject;
-class Sprite;
-
-class OnScreenControls : public Component {
- public:
-  const char* typeName() const override { return "OnScreenControls"; }
-
-  Ref<HoldButton> gasButton, brakeButton, handbrakeButton, leftButton, rightButton;
-  Ref<SteeringWheel> wheel;
-
-  /// 0 or 1 from the pedals.
-  float gas() const { return held(gasButton); }
-  float brake() const { return held(brakeButton); }
-  bool handbrake() const { return held(handbrakeButton) > 0; }
-  /// -1, 0 or 1 from the arrows (both held: 0).
-  float arrowSteer() const { return held(rightButton) - held(leftButton); }
-  /// -1..1 from the wheel (0 when it is hidden).
-  float wheelSteer() const;
-  /// Steering from whichever is shown: the wheel or the arrows.
-  float steer() const;
-
-  /// Shows the wheel in place of the arrows, or the arrows in place of the wheel.
-  void ShowWheel(bool on);
-  bool wheelShown() const;
-
-  /// Pictures for the controls; any left empty draws as a translucent block.
-  struct Look {
-    std::shared_ptr<Sprite> left, right, gas, brake, handbrake, wheel;
-  };
-  /// Builds the controls as a full-screen panel "DrivingControls" under `canvasObject`:
-  /// arrows (or the wheel) bottom-left, pedals and handbrake bottom-right.
-  static OnScreenControls& Build(Engine& engine, GameObject& canvasObject, const Look& look = {});
-
- private:
-  static float held(const Ref<HoldButton>& b) { return b && b->isHeld() ? 1.0f : 0.0f; }
-};
-
+using OnScreenControls = DrivingControls;
 }  // namespace kb

@@ -3,12 +3,12 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/driving_controls.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/hold_button.h"
 #include "platform/ui/image.h"
-#include "platform/ui/on_screen_controls.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"

@@ -54,7 +54,7 @@ TEST(SpriteBank, AnUnknownNameIsOneErrorAndNoSprite) {
 
 TEST(SpriteBank, ControlsLookFillsEveryPicture) {
   SpriteBank bank;
-  OnScreenControls::Look look = bank.ControlsLook();
+  DrivingControls::Look look = bank.ControlsLook();
   for (auto* s : {&look.left, &look.right, &look.gas, &look.brake, &look.handbrake, &look.wheel})
     EXPECT_TRUE(*s);
 }

@@ -9,13 +9,13 @@
 namespace kb::test {
 namespace {
 
-struct DrivingControls : ::testing::Test {
+struct OnScreenDriving : ::testing::Test {
   UiScene s;
   InputState input;
-  OnScreenControls* c = nullptr;
+  kb::DrivingControls* c = nullptr;
   void SetUp() override {
     s.engine.services().input = &input;
-    c = &OnScreenControls::Build(s.engine, *s.canvasObject);
+    c = &kb::DrivingControls::Build(s.engine, *s.canvasObject);
   }
   void TearDown() override { s.engine.services().input = nullptr; }
   void Frame() {
@@ -27,7 +27,7 @@ struct DrivingControls : ::testing::Test {
   }
 };
 
-TEST_F(DrivingControls, PedalsAndArrowsHoldWithSeveralFingers) {
+TEST_F(OnScreenDriving, PedalsAndArrowsHoldWithSeveralFingers) {
   input.TouchDown(0, CentreOf(*c->gasButton));
   input.TouchDown(1, CentreOf(*c->leftButton));
   Frame();
@@ -51,7 +51,7 @@ TEST_F(DrivingControls, PedalsAndArrowsHoldWithSeveralFingers) {
   EXPECT_EQ(c->gasButton->pointerCount(), 0);
 }
 
-TEST_F(DrivingControls, TheWheelTurnsUnderADragAndSpringsBack) {
+TEST_F(OnScreenDriving, TheWheelTurnsUnderADragAndSpringsBack) {
   c->ShowWheel(true);
   EXPECT_FALSE(c->leftButton->gameObject().activeInHierarchy());
   Vector2 centre = CentreOf(*c->wheel);
@@ -79,7 +79,7 @@ TEST_F(DrivingControls, TheWheelTurnsUnderADragAndSpringsBack) {
   EXPECT_EQ(c->gas(), 1);
 }
 
-TEST_F(DrivingControls, TheWheelStopsAtItsLimit) {
+TEST_F(OnScreenDriving, TheWheelStopsAtItsLimit) {
   c->ShowWheel(true);
   c->wheel->setAngle(-1000);
   EXPECT_EQ(c->wheel->angle(), -c->wheel->maxAngle);

@@ -1,4 +1,4 @@
-#include "platform/ui/on_screen_controls.h"
+#include "platform/ui/driving_controls.h"
 
 #include <string>
 
@@ -8,29 +8,29 @@
 
 namespace kb {
 
-float OnScreenControls::wheelSteer() const {
+float DrivingControls::wheelSteer() const {
   return wheel && wheel->isActiveAndEnabled() ? wheel->value() : 0.0f;
 }
 
-float OnScreenControls::steer() const {
+float DrivingControls::steer() const {
   return wheelShown() ? wheelSteer() : arrowSteer();
 }
 
-bool OnScreenControls::wheelShown() const {
+bool DrivingControls::wheelShown() const {
   return wheel && wheel->gameObject().activeInHierarchy();
 }
 
-void OnScreenControls::ShowWheel(bool on) {
+void DrivingControls::ShowWheel(bool on) {
   if (wheel) wheel->gameObject().SetActive(on);
   if (leftButton) leftButton->gameObject().SetActive(!on);
   if (rightButton) rightButton->gameObject().SetActive(!on);
 }
 
-OnScreenControls& OnScreenControls::Build(Engine& engine, GameObject& canvasObject,
-                                          const Look& look) {
+DrivingControls& DrivingControls::Build(Engine& engine, GameObject& canvasObject,
+                                        const Look& look) {
   GameObject& root = engine.CreateObject("DrivingControls", &canvasObject.transform());
   root.AddComponent<RectTransform>().StretchToParent();
-  auto& controls = root.AddComponent<OnScreenControls>();
+  auto& controls = root.AddComponent<DrivingControls>();
 
   auto place = [&](const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
                    const std::shared_ptr<Sprite>& sprite) -> GameObject& {
