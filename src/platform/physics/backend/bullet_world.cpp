@@ -195,6 +195,10 @@ struct BulletWorld::State {
   std::map<uint64_t, Rigidbody*> bodies;
   std::unordered_map<const Rigidbody*, BodyInfo> bodyInfo;
   std::map<uint64_t, std::unique_ptr<Proxy>> proxies;
+  // The proxies in id order, and those that can move (bodies, transform-moved colliders),
+  // kept as flat lists for the per-step loops.
+  std::vector<Proxy*> all, moving;
+  bool listsDirty = true;
   bool dirty = false;
 
   std::map<PairKey, Touch> touching;
@@ -239,6 +243,18 @@ struct BulletWorld::State {
     if (it == proxies.end()) return;
     RemoveFromWorld(*it->second);
     proxies.erase(it);
+    listsDirty = true;
+  }
+
+  void Lists() {
+    if (!listsDirty) return;
+    listsDirty = false;
+    all.clear();
+    moving.clear();
+    for (auto& [id, p] : proxies) {
+      all.push_back(p.get());
+      if (p->body || p->motion != Proxy::Motion::Static) moving.push_back(p.get());
+    }
   }
 
   void Purge(uint64_t id) {
@@ -287,6 +303,7 @@ struct BulletWorld::State {
     AddToWorld(*p);
     info.proxy = p.get();
     proxies[info.id] = std::move(p);
+    listsDirty = true;
   }
 
   /// A body and every collider that moves with it, as one compound.
@@ -300,6 +317,7 @@ struct BulletWorld::State {
       p = up.get();
       proxies[bi.id] = std::move(up);
       bi.proxy = p;
+      listsDirty = true;
     }
     RemoveFromWorld(*p);
     p->follow = &rb.transform();
@@ -490,8 +508,9 @@ struct BulletWorld::State {
   // -- following transforms ----------------------------------------------------------------
 
   void FollowTransforms() {
-    for (auto& [id, up] : proxies) {
-      Proxy& p = *up;
+    Lists();
+    for (Proxy* pp : all) {
+      Proxy& p = *pp;
       if (!p.inWorld || !p.follow) continue;
       const uint64_t v = p.follow->version();
       if (p.single) {
@@ -515,6 +534,7 @@ struct BulletWorld::State {
               btCollisionObject::CF_KINEMATIC_OBJECT);
           p.object->setInterpolationWorldTransform(current);
           AddToWorld(p);
+          listsDirty = true;
         }
         p.object->setWorldTransform(target);
         if ((target.getOrigin() - current.getOrigin()).length() > kTeleportDistance)
@@ -583,8 +603,9 @@ struct BulletWorld::State {
       }
     }
     Sync();
-    for (auto& [id, up] : proxies) {
-      Proxy& p = *up;
+    Lists();
+    for (Proxy* pp : moving) {
+      Proxy& p = *pp;
       if (!p.body || !p.inWorld) continue;
       Rigidbody& rb = *p.body;
       if (p.motion == Proxy::Motion::Dynamic) {
@@ -597,15 +618,15 @@ struct BulletWorld::State {
       }
       rb.force_ = rb.torque_ = Vector3{};
     }
-    for (auto& [id, up] : proxies)
-      if (up->inWorld && up->motion == Proxy::Motion::Kinematic) MoverSpeed(*up);
-    for (auto& [id, up] : proxies)
-      if (up->body && up->inWorld && !up->wheels.empty()) WheelSolver::Solve(*up, world, dt);
+    for (Proxy* p : moving)
+      if (p->inWorld && p->motion == Proxy::Motion::Kinematic) MoverSpeed(*p);
+    for (Proxy* p : moving)
+      if (p->body && p->inWorld && !p->wheels.empty()) WheelSolver::Solve(*p, world, dt);
 
     world.stepSimulation(dt, 0, dt);
 
-    for (auto& [id, up] : proxies) {
-      Proxy& p = *up;
+    for (Proxy* pp : moving) {
+      Proxy& p = *pp;
       if (!p.inWorld) continue;
       if (p.motion != Proxy::Motion::Dynamic) {
         p.stepVelocity = ToKb(p.object->getLinearVelocity());

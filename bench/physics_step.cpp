@@ -1,0 +1,232 @@
+// One physics step of a scene shaped like the free-drive map, through the engine's physics
+// service and, side by side, through a plain Bullet loop stepping the same bodies.
+//
+// The scene: a 400 m ground mesh, 500 static boxes (buildings, kerbs, posts), 60 trigger
+// zones (coins, checkpoints, starters), the player's car on four wheels driving a circle,
+// and a route-following car (two colliders, no body) moved by its transform every step.
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/physics.h"
+#include "platform/runtime/log.h"
+#include "platform/scene/scene.h"
+
+namespace {
+
+using namespace kb;
+
+constexpr float kDt = 0.02f;
+constexpr int kGrid = 40;       // ground quads per side
+constexpr float kGround = 400;  // metres per side
+
+Vector3 BoxPosition(int i) {  // 25 x 20 grid, 14 m apart, clear of the driving circle
+  return {-175.0f + (i % 25) * 14.0f, 1.5f, 60.0f + (i / 25) * 14.0f};
+}
+Vector3 TriggerPosition(int i) {  // a ring of 60 around the middle
+  const float a = i * 2 * Mathf::PI / 60;
+  return {std::cos(a) * 45, 1.5f, std::sin(a) * 45};
+}
+/// The route-following car's position after `step` steps: a 30 m circle at 12 m/s.
+Vector3 RoutePosition(int step) {
+  const float a = step * kDt * 12.0f / 30.0f;
+  return {std::cos(a) * 30, 0.75f, std::sin(a) * 30 - 20};
+}
+void GroundMesh(std::vector<Vector3>& v, std::vector<uint32_t>& idx) {
+  for (int z = 0; z <= kGrid; ++z)
+    for (int x = 0; x <= kGrid; ++x)
+      v.push_back({-kGround / 2 + x * kGround / kGrid, 0, -kGround / 2 + z * kGround / kGrid});
+  for (int z = 0; z < kGrid; ++z)
+    for (int x = 0; x < kGrid; ++x) {
+      const uint32_t a = z * (kGrid + 1) + x, b = a + 1, c = a + kGrid + 1, d = c + 1;
+      idx.insert(idx.end(), {a, c, b, b, c, d});
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Through the engine.
+
+struct EngineScene {
+  Physics physics;
+  Engine engine;
+  GameObject* route = nullptr;
+  WheelCollider* wheels[4] = {};
+  int step = 0;
+
+  EngineScene() {
+    engine.services().physics = &physics;
+    engine.AddModule(&physics);
+    auto mesh = std::make_shared<CollisionMesh>();
+    GroundMesh(mesh->vertices, mesh->indices);
+    engine.CreateObject("Ground").AddComponent<MeshCollider>().setMesh(mesh);
+    for (int i = 0; i < 500; ++i) {
+      GameObject& b = engine.CreateObject("Building");
+      b.transform().setPosition(BoxPosition(i));
+      b.AddComponent<BoxCollider>().setSize({2, 3, 2});
+    }
+    for (int i = 0; i < 60; ++i) {
+      GameObject& t = engine.CreateObject("Coin");
+      t.transform().setPosition(TriggerPosition(i));
+      auto& box = t.AddComponent<BoxCollider>();
+      box.setSize({4, 3, 4});
+      box.setIsTrigger(true);
+    }
+    // The player's car.
+    GameObject& car = engine.CreateObject("Player");
+    car.transform().setPosition({0, 0.3f, 0});
+    GameObject& shell = engine.CreateObject("Body", &car.transform());
+    shell.transform().setLocalPosition({0, 0.75f, 0});
+    shell.AddComponent<BoxCollider>().setSize({1.8f, 0.6f, 4});
+    Rigidbody& rb = car.AddComponent<Rigidbody>();
+    rb.setMass(1400);
+    rb.setCenterOfMass({0, 0.35f, 0});
+    const Vector3 at[4] = {{-0.8f, 0.3f, 1.3f}, {0.8f, 0.3f, 1.3f}, {-0.8f, 0.3f, -1.3f},
+                           {0.8f, 0.3f, -1.3f}};
+    for (int i = 0; i < 4; ++i) {
+      GameObject& w = engine.CreateObject("Wheel", &car.transform());
+      w.transform().setLocalPosition(at[i]);
+      wheels[i] = &w.AddComponent<WheelCollider>();
+      wheels[i]->steerAngle = i < 2 ? 8.0f : 0.0f;
+      wheels[i]->motorTorque = i >= 2 ? 250.0f : 0.0f;
+    }
+    // The route-following car: colliders only.
+    route = &engine.CreateObject("Fleeing");
+    route->transform().setPosition(RoutePosition(0));
+    GameObject& chassis = engine.CreateObject("Chassis", &route->transform());
+    chassis.AddComponent<BoxCollider>().setSize({1.8f, 0.6f, 4});
+    GameObject& cabin = engine.CreateObject("Cabin", &route->transform());
+    cabin.transform().setLocalPosition({0, 0.6f, -0.3f});
+    cabin.AddComponent<BoxCollider>().setSize({1.6f, 0.6f, 2});
+    for (int i = 0; i < 100; ++i) Step();  // settle and get going
+  }
+
+  void Step() {
+    ++step;
+    route->transform().setPosition(RoutePosition(step));
+    physics.FixedStep(kDt);
+    physics.AfterFixedStep();
+  }
+};
+
+void BM_EngineStep(benchmark::State& state) {
+  log::SetQuiet(true);
+  EngineScene scene;
+  for (auto _ : state) scene.Step();
+}
+BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond)->Repetitions(9)->DisplayAggregatesOnly();
+
+// ---------------------------------------------------------------------------------------
+// Plain Bullet: the same shapes, the car as Bullet's own ray-cast vehicle.
+
+struct BulletScene {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btTriangleMesh mesh;
+  std::unique_ptr<btBvhTriangleMeshShape> groundShape;
+  btBoxShape buildingShape{btVector3(1, 1.5f, 1)};
+  btBoxShape triggerShape{btVector3(2, 1.5f, 2)};
+  btBoxShape chassisShape{btVector3(0.9f, 0.3f, 2)};
+  btBoxShape cabinShape{btVector3(0.8f, 0.3f, 1)};
+  btCompoundShape carShape, routeShape;
+  std::vector<std::unique_ptr<btCollisionObject>> statics;
+  std::unique_ptr<btRigidBody> car, route;
+  btVehicleRaycaster* raycaster = nullptr;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  btRaycastVehicle::btVehicleTuning tuning;
+  int step = 0;
+
+  BulletScene() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    std::vector<Vector3> v;
+    std::vector<uint32_t> idx;
+    GroundMesh(v, idx);
+    for (size_t i = 0; i < idx.size(); i += 3)
+      mesh.addTriangle(btVector3(v[idx[i]].x, 0, v[idx[i]].z),
+                       btVector3(v[idx[i + 1]].x, 0, v[idx[i + 1]].z),
+                       btVector3(v[idx[i + 2]].x, 0, v[idx[i + 2]].z));
+    groundShape = std::make_unique<btBvhTriangleMeshShape>(&mesh, true);
+    AddStatic(groundShape.get(), btVector3(0, 0, 0), false);
+    for (int i = 0; i < 500; ++i) {
+      const Vector3 p = BoxPosition(i);
+      AddStatic(&buildingShape, btVector3(p.x, p.y, p.z), false);
+    }
+    for (int i = 0; i < 60; ++i) {
+      const Vector3 p = TriggerPosition(i);
+      AddStatic(&triggerShape, btVector3(p.x, p.y, p.z), true);
+    }
+    // The player's car.
+    carShape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4f, 0)),
+                           &chassisShape);
+    btVector3 inertia;
+    carShape.calculateLocalInertia(1400, inertia);
+    btRigidBody::btRigidBodyConstructionInfo ci(1400, nullptr, &carShape, inertia);
+    ci.m_startWorldTransform.setOrigin(btVector3(0, 0.65f, 0));
+    car = std::make_unique<btRigidBody>(ci);
+    car->setActivationState(DISABLE_DEACTIVATION);
+    world.addRigidBody(car.get());
+    raycaster = new btDefaultVehicleRaycaster(&world);
+    vehicle = std::make_unique<btRaycastVehicle>(tuning, car.get(), raycaster);
+    vehicle->setCoordinateSystem(0, 1, 2);
+    world.addVehicle(vehicle.get());
+    const btVector3 at[4] = {{-0.8f, -0.2f, 1.3f}, {0.8f, -0.2f, 1.3f}, {-0.8f, -0.2f, -1.3f},
+                             {0.8f, -0.2f, -1.3f}};
+    for (int i = 0; i < 4; ++i) {
+      vehicle->addWheel(at[i], btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.2f, 0.35f, tuning,
+                        i < 2);
+      vehicle->setSteeringValue(i < 2 ? 0.14f : 0.0f, i);
+      vehicle->applyEngineForce(i >= 2 ? 700.0f : 0.0f, i);
+    }
+    // The route-following car, moved as a kinematic body.
+    routeShape.addChildShape(btTransform::getIdentity(), &chassisShape);
+    routeShape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.6f, -0.3f)),
+                             &cabinShape);
+    btRigidBody::btRigidBodyConstructionInfo ri(0, nullptr, &routeShape);
+    route = std::make_unique<btRigidBody>(ri);
+    route->setCollisionFlags(route->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    route->setActivationState(DISABLE_DEACTIVATION);
+    world.addRigidBody(route.get());
+    for (int i = 0; i < 100; ++i) Step();
+  }
+
+  ~BulletScene() {
+    world.removeVehicle(vehicle.get());
+    world.removeRigidBody(car.get());
+    world.removeRigidBody(route.get());
+    for (auto& o : statics) world.removeCollisionObject(o.get());
+    delete raycaster;
+  }
+
+  void AddStatic(btCollisionShape* shape, const btVector3& at, bool trigger) {
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shape);
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+    if (trigger) o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    statics.push_back(std::move(o));
+  }
+
+  void Step() {
+    ++step;
+    const Vector3 p = RoutePosition(step);
+    route->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+    world.stepSimulation(kDt, 0, kDt);
+  }
+};
+
+void BM_PlainBulletStep(benchmark::State& state) {
+  BulletScene scene;
+  for (auto _ : state) scene.Step();
+}
+BENCHMARK(BM_PlainBulletStep)->Unit(benchmark::kMicrosecond)->Repetitions(9)->DisplayAggregatesOnly();
+
+}  // namespace
+
+BENCHMARK_MAIN();
