@@ -326,6 +326,7 @@ void Renderer::Collect(RenderPass& pass, const float (*planes)[4], float maxDist
                        uint32_t mask, Purpose purpose) {
   const bool shadow = purpose == Purpose::Shadow;
   const Vector3 eye = pass.eye;
+  const bool sortRuns = !device_ || device_->multiDraw();
 
   for (auto& bp : batches_) {
     StaticBatch& b = *bp;
@@ -338,13 +339,22 @@ void Renderer::Collect(RenderPass& pass, const float (*planes)[4], float maxDist
     uint32_t tris = 0;
     int drawn = 0;
     const MeshRenderer* first = nullptr;
-    for (const auto& cell : b.cells) {
-      if (b.liveSources == 0) break;
-      bool vis = Visible(planes, cell.bounds) && (shadow || cell.bounds.Distance(eye) <= maxDistance);
-      if (!vis) {
+    // Visible cells, nearest first where several runs go in one call (fewer hidden pixels
+    // shaded); in storage order otherwise, so that neighbouring cells merge into one run.
+    std::vector<std::pair<float, uint32_t>>& cells = scratchCells_;
+    cells.clear();
+    for (uint32_t ci = 0; ci < b.cells.size() && b.liveSources > 0; ++ci) {
+      const auto& cell = b.cells[ci];
+      float dist = cell.bounds.Distance(eye);
+      if (!Visible(planes, cell.bounds) || (!shadow && dist > maxDistance)) {
         if (!shadow) pass.culled += cell.sourceCount;
         continue;
       }
+      cells.push_back({dist, ci});
+    }
+    if (sortRuns) std::sort(cells.begin(), cells.end());
+    for (auto [dist, ci] : cells) {
+      const auto& cell = b.cells[ci];
       for (uint32_t i = cell.firstSource; i < cell.firstSource + cell.sourceCount; ++i) {
         auto& s = b.sources[i];
         MeshRenderer* r = s.renderer;

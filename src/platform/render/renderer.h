@@ -141,6 +141,7 @@ class Renderer : public Module {
   std::vector<uint32_t> scratchStart_;
   std::vector<Camera*> scratchCameras_;
   std::vector<MeshRenderer*> scratchChanged_;
+  std::vector<std::pair<float, uint32_t>> scratchCells_;
 
   std::unique_ptr<GlDevice> device_;
   GlWindow* window_ = nullptr;

@@ -30,7 +30,7 @@ struct Program {
   GLint uLit = -1, uGloss = -1, uToSun = -1, uSunColor = -1, uAmbient = -1, uFogColor = -1;
   GLint uFog = -1, uEye = -1, uShadowMatrix = -1, uShadowMap = -1, uShadowTexel = -1;
   GLint uReceive = -1;
-  GLint uViewProjRot = -1, uSunRight = -1, uSunUp = -1, uTwoSided = -1;
+  GLint uViewProjRot = -1, uSunRight = -1, uSunUp = -1, uTwoSided = -1, uViewZ = -1;
   GLint uScreen = -1, uTex = -1;
   uint64_t passSerial = 0;  // the pass whose frame uniforms it holds
 
@@ -45,6 +45,7 @@ struct Program {
     uShadowTexel = u("uShadowTexel"), uReceive = u("uReceive");
     uViewProjRot = u("uViewProjRot"), uSunRight = u("uSunRight"), uSunUp = u("uSunUp");
     uTwoSided = u("uTwoSided"), uScreen = u("uScreen"), uTex = u("uTex");
+    uViewZ = u("uViewZ");
   }
 };
 
@@ -356,7 +357,9 @@ Program* GlDevice::Impl::SceneProgram(uint32_t key) {
 void GlDevice::Impl::BuildSky() {
   // Rings of the dome by elevation, close together near the horizon where the gradient
   // bends most; 32 directions round each.
-  const float rings[] = {-90, -25, -12, -6, -3, -1, 0, 1, 2, 4, 7, 11, 16, 22, 30, 40, 52, 66, 80, 90};
+  // Below -15 degrees the sky is its ground colour, which the pass clears to, so the dome
+  // stops there and fills fewer pixels.
+  const float rings[] = {-15, -12, -6, -3, -1, 0, 1, 2, 4, 7, 11, 16, 22, 30, 40, 52, 66, 80, 90};
   const int around = 32;
   const int nr = static_cast<int>(sizeof(rings) / sizeof(rings[0]));
   skyDirs.clear();
@@ -644,6 +647,9 @@ void GlDevice::Impl::SetFrameUniforms(Program& p, const RenderPass& pass, const 
   p.passSerial = passSerial;
   SetMat4(p.uViewProj, pass.viewProj);
   SetVec3(p.uEye, pass.eye);
+  // Row 2 of the view matrix: a world point's distance along the view.
+  if (p.uViewZ >= 0)
+    glUniform4f(p.uViewZ, pass.view.m[0][2], pass.view.m[1][2], pass.view.m[2][2], pass.view.m[3][2]);
   SetVec3(p.uToSun, plan.toSun);
   SetVec3(p.uSunColor, plan.sunColor);
   SetVec3(p.uAmbient, plan.ambient);
@@ -905,7 +911,7 @@ void GlDevice::DrawFrame(const FramePlan& plan) {
     glDepthMask(GL_TRUE);
     switch (pass.clear) {
       case CameraClear::Skybox:
-        glClearColor(plan.skyHorizon.r, plan.skyHorizon.g, plan.skyHorizon.b, 1);
+        glClearColor(plan.skyGround.r, plan.skyGround.g, plan.skyGround.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
       case CameraClear::SolidColor:

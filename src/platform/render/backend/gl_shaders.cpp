@@ -18,7 +18,8 @@ std::string Prefix(bool es, const std::string& defines) {
 //   SHADOWS      the sun's shadow map (per pixel only)
 //   MAIN_TEX     sample the main texture (else plain white)
 //   EMISSION_MAP sample the emission map
-// Fog is always applied per pixel (a big ground quad has its vertices far away).
+// Fog follows the distance along the view (exact per pixel from per-vertex values, so a
+// big ground quad whose vertices are far away still fogs right).
 const char* const kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -28,20 +29,20 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uTexST;
-out vec3 vWorld;
-out vec4 vColor;
+uniform vec4 uViewZ;  // world position -> distance along the view: dot(xyz, p) + w
+out float vDepth;
+out vec4 vTint;       // vertex colour, times the light when lit per vertex
 #if defined(MAIN_TEX) || defined(EMISSION_MAP)
 out vec2 vUv;
 #endif
 #ifdef LIT
-#ifdef PER_PIXEL
-out vec3 vNormal;
-#else
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uTwoSided;
-out vec3 vLight;
+#ifdef PER_PIXEL
+out vec3 vNormal;
+out vec3 vWorld;
 #endif
 #endif
 #ifdef SHADOWS
@@ -50,17 +51,18 @@ out vec4 vShadow;
 #endif
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vColor = aColor;
+  vDepth = dot(uViewZ.xyz, w.xyz) + uViewZ.w;
+  vTint = aColor;
 #if defined(MAIN_TEX) || defined(EMISSION_MAP)
   vUv = aUv * uTexST.xy + uTexST.zw;
 #endif
 #ifdef LIT
 #ifdef PER_PIXEL
   vNormal = uNormalMat * aNormal;
+  vWorld = w.xyz;
 #else
   float ndl = dot(normalize(uNormalMat * aNormal), uToSun);
-  vLight = uAmbient + uSunColor * max(uTwoSided > 0.5 ? abs(ndl) : ndl, 0.0);
+  vTint.rgb *= uAmbient + uSunColor * max(uTwoSided > 0.5 ? abs(ndl) : ndl, 0.0);
 #endif
 #endif
 #ifdef SHADOWS
@@ -71,8 +73,8 @@ void main() {
 )";
 
 const char* const kSceneFragment = R"(
-in vec3 vWorld;
-in vec4 vColor;
+in float vDepth;
+in vec4 vTint;
 #if defined(MAIN_TEX) || defined(EMISSION_MAP)
 in vec2 vUv;
 #endif
@@ -80,23 +82,20 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, 1 / (end - start), on
-uniform vec3 uEye;
 #ifdef MAIN_TEX
 uniform sampler2D uMainTex;
 #endif
 #ifdef EMISSION_MAP
 uniform sampler2D uEmissionMap;
 #endif
-#ifdef LIT
-#ifdef PER_PIXEL
+#if defined(LIT) && defined(PER_PIXEL)
 in vec3 vNormal;
+in vec3 vWorld;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform vec3 uEye;
 uniform float uGloss;
-#else
-in vec3 vLight;
-#endif
 #endif
 #ifdef SHADOWS
 in vec4 vShadow;
@@ -118,17 +117,17 @@ float Shadow() {
 layout(location = 0) out vec4 oColor;
 void main() {
 #ifdef MAIN_TEX
-  vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
+  vec4 albedo = texture(uMainTex, vUv) * uColor;
 #else
-  vec4 albedo = uColor * vColor;
+  vec4 albedo = uColor;
 #endif
 #ifdef EMISSION_MAP
   vec3 emission = uEmission * texture(uEmissionMap, vUv).rgb;
 #else
   vec3 emission = uEmission;
 #endif
-#ifdef LIT
-#ifdef PER_PIXEL
+#if defined(LIT) && defined(PER_PIXEL)
+  albedo *= vTint;
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float ndl = max(dot(n, uToSun), 0.0);
@@ -142,12 +141,11 @@ void main() {
     col += uSunColor * (sh * uGloss * pow(max(dot(n, h), 0.0), 8.0 + uGloss * 120.0));
   }
 #else
-  vec3 col = albedo.rgb * vLight + emission;
-#endif
-#else
+  // Unlit, or lit per vertex: the tint already holds the light.
+  albedo *= vTint;
   vec3 col = albedo.rgb + emission;
 #endif
-  float f = clamp((length(uEye - vWorld) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+  float f = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
   oColor = vec4(mix(col, uFogColor, f), albedo.a);
 }
 )";
