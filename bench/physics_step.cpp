@@ -84,8 +84,8 @@ struct EngineScene {
     Rigidbody& rb = car.AddComponent<Rigidbody>();
     rb.setMass(1400);
     rb.setCenterOfMass({0, 0.35f, 0});
-    const Vector3 at[4] = {{-0.8f, 0.3f, 1.3f}, {0.8f, 0.3f, 1.3f}, {-0.8f, 0.3f, -1.3f},
-                           {0.8f, 0.3f, -1.3f}};
+    const Vector3 at[4] = {
+        {-0.8f, 0.3f, 1.3f}, {0.8f, 0.3f, 1.3f}, {-0.8f, 0.3f, -1.3f}, {0.8f, 0.3f, -1.3f}};
     for (int i = 0; i < 4; ++i) {
       GameObject& w = engine.CreateObject("Wheel", &car.transform());
       w.transform().setLocalPosition(at[i]);
@@ -175,8 +175,8 @@ struct BulletScene {
     vehicle = std::make_unique<btRaycastVehicle>(tuning, car.get(), raycaster);
     vehicle->setCoordinateSystem(0, 1, 2);
     world.addVehicle(vehicle.get());
-    const btVector3 at[4] = {{-0.8f, -0.2f, 1.3f}, {0.8f, -0.2f, 1.3f}, {-0.8f, -0.2f, -1.3f},
-                             {0.8f, -0.2f, -1.3f}};
+    const btVector3 at[4] = {
+        {-0.8f, -0.2f, 1.3f}, {0.8f, -0.2f, 1.3f}, {-0.8f, -0.2f, -1.3f}, {0.8f, -0.2f, -1.3f}};
     for (int i = 0; i < 4; ++i) {
       vehicle->addWheel(at[i], btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.2f, 0.35f, tuning,
                         i < 2);
@@ -207,7 +207,8 @@ struct BulletScene {
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shape);
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-    if (trigger) o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (trigger)
+      o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     statics.push_back(std::move(o));
@@ -225,7 +226,10 @@ void BM_PlainBulletStep(benchmark::State& state) {
   BulletScene scene;
   for (auto _ : state) scene.Step();
 }
-BENCHMARK(BM_PlainBulletStep)->Unit(benchmark::kMicrosecond)->Repetitions(9)->DisplayAggregatesOnly();
+BENCHMARK(BM_PlainBulletStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->DisplayAggregatesOnly();
 
 }  // namespace
 

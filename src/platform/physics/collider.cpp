@@ -9,7 +9,9 @@
 
 namespace kb {
 
-Collider::~Collider() { Unregister(); }
+Collider::~Collider() {
+  Unregister();
+}
 
 void Collider::setIsTrigger(bool on) {
   if (on == isTrigger_) return;
@@ -41,11 +43,17 @@ Rigidbody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
-const std::string& Collider::tag() const { return gameObject().tag(); }
+const std::string& Collider::tag() const {
+  return gameObject().tag();
+}
 
-bool Collider::CompareTag(const std::string& t) const { return gameObject().CompareTag(t); }
+bool Collider::CompareTag(const std::string& t) const {
+  return gameObject().CompareTag(t);
+}
 
-int Collider::layer() const { return gameObject().layer(); }
+int Collider::layer() const {
+  return gameObject().layer();
+}
 
 void Collider::OnEnable() {
   Physics* p = Physics::Of(*this);
@@ -55,9 +63,13 @@ void Collider::OnEnable() {
   p->world().AddCollider(*this, id_);
 }
 
-void Collider::OnDisable() { Unregister(); }
+void Collider::OnDisable() {
+  Unregister();
+}
 
-void Collider::OnDestroy() { Unregister(); }
+void Collider::OnDestroy() {
+  Unregister();
+}
 
 void Collider::ShapeChanged() {
   if (physics_) physics_->world().ColliderChanged(*this);

@@ -57,7 +57,9 @@ Collision SeenFrom(const PhysicsEvent& e, bool fromA, Collider& self, Collider& 
 
 Physics::Physics() : world_(std::make_unique<BulletWorld>()) {}
 
-Physics::~Physics() { world_->DetachAll(); }
+Physics::~Physics() {
+  world_->DetachAll();
+}
 
 Physics* Physics::Of(const Component& c) {
   Physics* p = c.engine().services().physics;
@@ -69,7 +71,9 @@ Physics* Physics::Of(const Component& c) {
   return p;
 }
 
-void Physics::FixedStep(float dt) { world_->Step(dt); }
+void Physics::FixedStep(float dt) {
+  world_->Step(dt);
+}
 
 void Physics::AfterFixedStep() {
   std::vector<PhysicsEvent> events = world_->TakeEvents();
@@ -112,9 +116,13 @@ void Physics::AfterFixedStep() {
   }
 }
 
-Vector3 Physics::gravity() const { return world_->gravity(); }
+Vector3 Physics::gravity() const {
+  return world_->gravity();
+}
 
-void Physics::setGravity(const Vector3& g) { world_->setGravity(g); }
+void Physics::setGravity(const Vector3& g) {
+  world_->setGravity(g);
+}
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance, int layerMask) {
@@ -135,10 +143,16 @@ bool Physics::Linecast(const Vector3& start, const Vector3& end, int layerMask) 
   return Raycast(start, end - start, (end - start).magnitude(), layerMask);
 }
 
-void Physics::SyncTransforms() { world_->Sync(); }
+void Physics::SyncTransforms() {
+  world_->Sync();
+}
 
-int Physics::bodyCount() const { return world_->bodyCount(); }
+int Physics::bodyCount() const {
+  return world_->bodyCount();
+}
 
-int Physics::colliderCount() const { return world_->colliderCount(); }
+int Physics::colliderCount() const {
+  return world_->colliderCount();
+}
 
 }  // namespace kb

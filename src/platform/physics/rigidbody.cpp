@@ -15,7 +15,9 @@ bool Finite(const Vector3& v) {
 }
 }  // namespace
 
-Rigidbody::~Rigidbody() { Unregister(); }
+Rigidbody::~Rigidbody() {
+  Unregister();
+}
 
 void Rigidbody::OnEnable() {
   Physics* p = Physics::Of(*this);
@@ -25,9 +27,13 @@ void Rigidbody::OnEnable() {
   p->world().AddBody(*this, id_);
 }
 
-void Rigidbody::OnDisable() { Unregister(); }
+void Rigidbody::OnDisable() {
+  Unregister();
+}
 
-void Rigidbody::OnDestroy() { Unregister(); }
+void Rigidbody::OnDestroy() {
+  Unregister();
+}
 
 void Rigidbody::Unregister() {
   if (!physics_) return;
@@ -135,21 +141,31 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
   return physics_->world().PointVelocity(*this, worldPoint);
 }
 
-Vector3 Rigidbody::position() const { return transform().position(); }
+Vector3 Rigidbody::position() const {
+  return transform().position();
+}
 
-Quaternion Rigidbody::rotation() const { return transform().rotation(); }
+Quaternion Rigidbody::rotation() const {
+  return transform().rotation();
+}
 
 void Rigidbody::MovePosition(const Vector3& p) {
   if (Finite(p)) transform().setPosition(p);
 }
 
-void Rigidbody::MoveRotation(const Quaternion& q) { transform().setRotation(q); }
+void Rigidbody::MoveRotation(const Quaternion& q) {
+  transform().setRotation(q);
+}
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   if (!Finite(force)) return;
   switch (mode) {
-    case ForceMode::Force: force_ += force; break;
-    case ForceMode::Acceleration: force_ += force * mass_; break;
+    case ForceMode::Force:
+      force_ += force;
+      break;
+    case ForceMode::Acceleration:
+      force_ += force * mass_;
+      break;
     case ForceMode::Impulse:
       if (physics_) physics_->world().ApplyImpulse(*this, force, nullptr);
       break;
@@ -177,8 +193,8 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
     case ForceMode::Impulse:
     case ForceMode::VelocityChange:
       if (physics_)
-        physics_->world().ApplyImpulse(
-            *this, mode == ForceMode::Impulse ? force : force * mass_, &worldPoint);
+        physics_->world().ApplyImpulse(*this, mode == ForceMode::Impulse ? force : force * mass_,
+                                       &worldPoint);
       break;
   }
 }
@@ -186,13 +202,16 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
   if (!Finite(torque)) return;
   switch (mode) {
-    case ForceMode::Force: torque_ += torque; break;
+    case ForceMode::Force:
+      torque_ += torque;
+      break;
     case ForceMode::Acceleration:
     case ForceMode::VelocityChange:
       // Per unit of inertia: a change of angular velocity (per second for Acceleration).
       if (physics_)
         physics_->world().ApplyAngularVelocityChange(
-            *this, mode == ForceMode::VelocityChange ? torque : torque * physics_->world().stepDt());
+            *this,
+            mode == ForceMode::VelocityChange ? torque : torque * physics_->world().stepDt());
       break;
     case ForceMode::Impulse:
       if (physics_) physics_->world().ApplyTorqueImpulse(*this, torque);
@@ -204,7 +223,9 @@ void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
   AddTorque(transform().TransformDirection(torque), mode);
 }
 
-bool Rigidbody::IsSleeping() const { return physics_ && physics_->world().IsSleeping(*this); }
+bool Rigidbody::IsSleeping() const {
+  return physics_ && physics_->world().IsSleeping(*this);
+}
 
 void Rigidbody::WakeUp() {
   if (physics_) physics_->world().WakeUp(*this);

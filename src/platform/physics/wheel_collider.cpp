@@ -4,7 +4,9 @@
 
 namespace kb {
 
-float WheelCollider::rpm() const { return spin_ * 60.0f / (2.0f * Mathf::PI); }
+float WheelCollider::rpm() const {
+  return spin_ * 60.0f / (2.0f * Mathf::PI);
+}
 
 float WheelCollider::compression() const {
   if (!grounded_ || suspensionDistance <= 0) return grounded_ ? 1.0f : 0.0f;

@@ -70,9 +70,9 @@ class WheelCollider : public Collider {
 
  private:
   friend class WheelSolver;
-  float spin_ = 0.0f;        // angular velocity, rad/s
-  float spinAngle_ = 0.0f;   // degrees, 0..360
-  float length_ = -1.0f;     // suspension length, metres (-1: not simulated yet)
+  float spin_ = 0.0f;       // angular velocity, rad/s
+  float spinAngle_ = 0.0f;  // degrees, 0..360
+  float length_ = -1.0f;    // suspension length, metres (-1: not simulated yet)
   bool grounded_ = false;
   WheelHit hit_;
   Ref<Collider> hitCollider_;

@@ -21,9 +21,9 @@ TEST(Body, TeleportWithZeroVelocityLandsCleanlyTheSameFrame) {
   s.Run(0.5f);
   EXPECT_EQ(ball.transform().position(), (Vector3{50, 0, 0}));
   EXPECT_EQ(ball.velocity(), (Vector3{0, 0, 0}));
-  EXPECT_EQ(s.calls, (std::vector<std::string>{"Old:enter:Ball", "Ball:enter:Old", "Old:exit:Ball",
-                                               "Ball:exit:Old", "New:enter:Ball",
-                                               "Ball:enter:New"}));
+  EXPECT_EQ(s.calls,
+            (std::vector<std::string>{"Old:enter:Ball", "Ball:enter:Old", "Old:exit:Ball",
+                                      "Ball:exit:Old", "New:enter:Ball", "Ball:enter:New"}));
 }
 
 TEST(Body, AddedAtRunTimeTakesOverMovingCollidersAsOneBody) {
@@ -53,8 +53,9 @@ TEST(Body, AddedAtRunTimeTakesOverMovingCollidersAsOneBody) {
   // Dropped onto the floor and slid on, in one piece.
   EXPECT_NEAR(chassis.transform().position().y, 0.25f, 0.05f);
   EXPECT_GT(car.transform().position().x, 14);
-  EXPECT_LT(Vector3::Distance(cabin.transform().position() - chassis.transform().position(), offset),
-            1e-3f);
+  EXPECT_LT(
+      Vector3::Distance(cabin.transform().position() - chassis.transform().position(), offset),
+      1e-3f);
   EXPECT_FLOAT_EQ(rb.mass(), 900);
 }
 

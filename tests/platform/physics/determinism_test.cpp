@@ -20,8 +20,9 @@ Outcome DriveForAMinute() {
   PhysicsScene s;
   s.Ground();
   for (int i = 0; i < 12; ++i) {
-    GameObject& crate = s.StaticBox("Crate" + std::to_string(i),
-                                    {8.0f + (i % 4) * 2.0f, 0.5f, 20.0f + (i / 4) * 4.0f}, {1, 1, 1});
+    GameObject& crate =
+        s.StaticBox("Crate" + std::to_string(i),
+                    {8.0f + (i % 4) * 2.0f, 0.5f, 20.0f + (i / 4) * 4.0f}, {1, 1, 1});
     crate.AddComponent<Rigidbody>().setMass(40);
   }
   for (int i = 0; i < 6; ++i)

@@ -105,8 +105,8 @@ struct TestCar {
     body = &root->AddComponent<Rigidbody>();
     body->setMass(1400);
     body->setCenterOfMass({0, 0.35f, 0});
-    const Vector3 at[4] = {{-0.8f, 0.3f, 1.3f}, {0.8f, 0.3f, 1.3f}, {-0.8f, 0.3f, -1.3f},
-                           {0.8f, 0.3f, -1.3f}};
+    const Vector3 at[4] = {
+        {-0.8f, 0.3f, 1.3f}, {0.8f, 0.3f, 1.3f}, {-0.8f, 0.3f, -1.3f}, {0.8f, 0.3f, -1.3f}};
     const char* names[4] = {"FL", "FR", "RL", "RR"};
     for (int i = 0; i < 4; ++i) {
       GameObject& w = s.Object(name + names[i], pos + at[i], &root->transform());

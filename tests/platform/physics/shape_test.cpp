@@ -15,7 +15,9 @@ struct ShapeCase {
   float side;  // farthest point along +x at the height of the origin
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ShapeTable : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -31,7 +33,11 @@ TEST_P(ShapeTable, MeasuresAsBuilt) {
 }
 
 const ShapeCase kShapes[] = {
-    {"Box", [](PhysicsScene& s, GameObject& g) { s.Box(g, {3, 1, 4}); }, 0.5f, 1.5f},
+    {"Box",
+     [](PhysicsScene& s, GameObject& g) {
+       s.Box(g, {3, 1, 4});
+     },
+     0.5f, 1.5f},
     {"BoxOnScaledObject",
      [](PhysicsScene& s, GameObject& g) {
        g.transform().setLocalScale({2, 3, 1});
@@ -39,7 +45,9 @@ const ShapeCase kShapes[] = {
      },
      1.5f, 1.0f},
     {"BoxWithCentre",
-     [](PhysicsScene& s, GameObject& g) { s.Box(g, {1, 1, 1}).setCenter({0.5f, 0.25f, 0}); },
+     [](PhysicsScene& s, GameObject& g) {
+       s.Box(g, {1, 1, 1}).setCenter({0.5f, 0.25f, 0});
+     },
      0.75f, 1.0f},
     {"BoxTurned",
      [](PhysicsScene& s, GameObject& g) {
@@ -47,8 +55,9 @@ const ShapeCase kShapes[] = {
        s.Box(g, {1, 1, 4});
      },
      0.5f, 2.0f},
-    {"Sphere", [](PhysicsScene&, GameObject& g) { g.AddComponent<SphereCollider>().setRadius(0.8f); },
-     0.8f, 0.8f},
+    {"Sphere",
+     [](PhysicsScene&, GameObject& g) { g.AddComponent<SphereCollider>().setRadius(0.8f); }, 0.8f,
+     0.8f},
     {"SphereTakesTheLargestScale",
      [](PhysicsScene&, GameObject& g) {
        g.transform().setLocalScale({1, 3, 1});

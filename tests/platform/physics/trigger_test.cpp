@@ -20,7 +20,9 @@ void ZoneAndBall(PhysicsScene& s) {
   s.Record(s.Ball("Ball", {-3, 0, 0}, {5, 0, 0}).gameObject());
 }
 
-void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TriggerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TriggerTable : public ::testing::TestWithParam<TriggerCase> {};
 

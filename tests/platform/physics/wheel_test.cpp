@@ -92,8 +92,7 @@ TEST(Wheel, WorldPoseSitsOnTheGroundAndTurnsWithSteer) {
   t.car.Drive(600, 0, 20);
   t.s.Run(0.5f);
   w.GetWorldPose(pos, rot);
-  EXPECT_LT(Vector3::Distance(rot * Vector3::right(),
-                              t.car.root->transform().rotation() * steered),
+  EXPECT_LT(Vector3::Distance(rot * Vector3::right(), t.car.root->transform().rotation() * steered),
             1e-3f);
 }
 
@@ -104,7 +103,9 @@ struct SlipCase {
   bool skids;  // |slip| >= 5.5 on that wheel
 };
 
-void PrintTo(const SlipCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SlipCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SlipTable : public ::testing::TestWithParam<SlipCase> {};
 

@@ -29,11 +29,16 @@ enum Group : int {
 
 int MaskOf(int group) {
   switch (group) {
-    case kDynamic: return kDynamic | kKinematic | kStatic | kTriggerStatic | kTriggerMoving;
-    case kKinematic: return kDynamic | kTriggerStatic | kTriggerMoving;
-    case kStatic: return kDynamic | kTriggerMoving;
-    case kTriggerStatic: return kDynamic | kKinematic | kTriggerMoving;
-    default: return kDynamic | kKinematic | kStatic | kTriggerStatic | kTriggerMoving;
+    case kDynamic:
+      return kDynamic | kKinematic | kStatic | kTriggerStatic | kTriggerMoving;
+    case kKinematic:
+      return kDynamic | kTriggerStatic | kTriggerMoving;
+    case kStatic:
+      return kDynamic | kTriggerMoving;
+    case kTriggerStatic:
+      return kDynamic | kKinematic | kTriggerMoving;
+    default:
+      return kDynamic | kKinematic | kStatic | kTriggerStatic | kTriggerMoving;
   }
 }
 
@@ -88,8 +93,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vector3& sc
       return box;
     }
     case Collider::Shape::Sphere: {
-      const float r = std::max(1e-3f, static_cast<const SphereCollider&>(c).radius() *
-                                          std::max({s.x, s.y, s.z}));
+      const float r = std::max(
+          1e-3f, static_cast<const SphereCollider&>(c).radius() * std::max({s.x, s.y, s.z}));
       volume = 4.0f / 3.0f * Mathf::PI * r * r * r;
       return std::make_unique<btSphereShape>(r);
     }
@@ -97,8 +102,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vector3& sc
       const auto& cap = static_cast<const CapsuleCollider&>(c);
       const int axis = std::clamp(cap.direction(), 0, 2);
       const float along = axis == 0 ? s.x : (axis == 1 ? s.y : s.z);
-      const float across = axis == 0 ? std::max(s.y, s.z)
-                                     : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+      const float across =
+          axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
       const float r = std::max(1e-3f, cap.radius() * across);
       const float cyl = std::max(0.0f, cap.height() * along - 2.0f * r);
       volume = Mathf::PI * r * r * cyl + 4.0f / 3.0f * Mathf::PI * r * r * r;
@@ -165,7 +170,7 @@ struct BodyInfo {
 
 struct Touch {
   bool trigger = false;
-  int missing = 0;  // steps the pair has not been touching (collisions get a short grace)
+  int missing = 0;        // steps the pair has not been touching (collisions get a short grace)
   Collider* a = nullptr;  // lower id
   Collider* b = nullptr;
 };
@@ -284,15 +289,16 @@ struct BulletWorld::State {
     if (!p->shape) return;
     const bool moving = info.owner != nullptr || info.moved;
     p->motion = moving ? Proxy::Motion::Kinematic : Proxy::Motion::Static;
-    p->group = p->trigger ? (moving ? kTriggerMoving : kTriggerStatic)
-                          : (moving ? kKinematic : kStatic);
+    p->group =
+        p->trigger ? (moving ? kTriggerMoving : kTriggerStatic) : (moving ? kKinematic : kStatic);
     btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, p->shape.get());
     ci.m_friction = c.friction();
     ci.m_restitution = c.bounciness();
     p->object = std::make_unique<btRigidBody>(ci);
     int flags = p->object->getCollisionFlags();
-    if (moving) flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) |
-                        btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (moving)
+      flags =
+          (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     if (p->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     p->object->setCollisionFlags(flags);
     const btTransform pose = p->TargetPose();
@@ -342,8 +348,9 @@ struct BulletWorld::State {
       if (c->isTrigger()) continue;  // triggers stand on their own and follow the body
       if (c->shape() == Collider::Shape::Mesh) {
         log::ErrorOnce("mesh-body:" + c->gameObject().name(),
-                       Where(*c) + " is part of a Rigidbody; a triangle mesh cannot move with "
-                                   "a body, use boxes, spheres or capsules instead");
+                       Where(*c) +
+                           " is part of a Rigidbody; a triangle mesh cannot move with "
+                           "a body, use boxes, spheres or capsules instead");
         continue;
       }
       std::unique_ptr<btTriangleMesh> unused;
@@ -400,8 +407,7 @@ struct BulletWorld::State {
     p->shape = std::move(compound);
 
     const btTransform pose = p->TargetPose();
-    btRigidBody::btRigidBodyConstructionInfo ci(rb.isKinematic_ ? 0 : mass, nullptr,
-                                                p->shape.get(),
+    btRigidBody::btRigidBodyConstructionInfo ci(rb.isKinematic_ ? 0 : mass, nullptr, p->shape.get(),
                                                 rb.isKinematic_ ? btVector3(0, 0, 0) : inertia);
     ci.m_startWorldTransform = pose;
     if (!p->children.empty()) {
@@ -416,8 +422,9 @@ struct BulletWorld::State {
     if (rb.isKinematic_) {
       p->motion = Proxy::Motion::Kinematic;
       p->group = kKinematic;
-      object->setCollisionFlags((object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                                btCollisionObject::CF_KINEMATIC_OBJECT);
+      object->setCollisionFlags(
+          (object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+          btCollisionObject::CF_KINEMATIC_OBJECT);
     } else {
       p->motion = Proxy::Motion::Dynamic;
       p->group = kDynamic;
@@ -568,8 +575,7 @@ struct BulletWorld::State {
       if (SamePose(target, current)) continue;
       p.object->setWorldTransform(target);
       if (p.motion == Proxy::Motion::Dynamic) p.object->setInterpolationWorldTransform(target);
-      if ((target.getOrigin() - current.getOrigin()).length() > kTeleportDistance)
-        p.recent.clear();
+      if ((target.getOrigin() - current.getOrigin()).length() > kTeleportDistance) p.recent.clear();
       p.object->activate(true);
       world.updateSingleAabb(p.object.get());
     }
@@ -684,10 +690,11 @@ struct BulletWorld::State {
       if (ia == colliderInfo.end() || ib == colliderInfo.end()) continue;
       if (ia->second.owner && ia->second.owner == ib->second.owner) continue;  // one body
       const bool swap = ia->second.id > ib->second.id;
-      const PairKey key = swap ? PairKey{ib->second.id, ia->second.id}
-                               : PairKey{ia->second.id, ib->second.id};
+      const PairKey key =
+          swap ? PairKey{ib->second.id, ia->second.id} : PairKey{ia->second.id, ib->second.id};
       float closest = 1e30f;
-      for (int k = 0; k < points; ++k) closest = std::min(closest, m->getContactPoint(k).getDistance());
+      for (int k = 0; k < points; ++k)
+        closest = std::min(closest, m->getContactPoint(k).getDistance());
       const bool was = touching.count(key) != 0;
       if (!was && closest > 0) continue;  // close, not touching yet
       Touch& t = now[key];
@@ -767,7 +774,9 @@ void BulletWorld::setGravity(const Vector3& g) {
     }
 }
 
-Vector3 BulletWorld::gravity() const { return s_->gravity; }
+Vector3 BulletWorld::gravity() const {
+  return s_->gravity;
+}
 
 void BulletWorld::AddCollider(Collider& c, uint64_t id) {
   s_->colliders[id] = &c;
@@ -801,7 +810,9 @@ void BulletWorld::RemoveCollider(Collider& c) {
   s_->dirty = true;
 }
 
-void BulletWorld::ColliderChanged(Collider& c) { s_->MarkCollider(c); }
+void BulletWorld::ColliderChanged(Collider& c) {
+  s_->MarkCollider(c);
+}
 
 void BulletWorld::AddBody(Rigidbody& rb, uint64_t id) {
   s_->bodies[id] = &rb;
@@ -898,7 +909,8 @@ Vector3 BulletWorld::PointVelocity(const Rigidbody& rb, const Vector3& point) co
   Proxy* p = s_->BodyProxy(rb);
   if (!p || !p->object || rb.velocitySet_)
     return rb.velocity_ + Vector3::Cross(rb.angularVelocity_, point - WorldCenterOfMass(rb));
-  return ToKb(p->object->getVelocityInLocalPoint(ToBt(point) - p->object->getCenterOfMassPosition()));
+  return ToKb(
+      p->object->getVelocityInLocalPoint(ToBt(point) - p->object->getCenterOfMassPosition()));
 }
 
 void BulletWorld::ApplyImpulse(Rigidbody& rb, const Vector3& impulse, const Vector3* at) {
@@ -937,9 +949,13 @@ void BulletWorld::WakeUp(Rigidbody& rb) {
   if (p && p->object) p->object->activate(true);
 }
 
-void BulletWorld::Sync() { s_->Sync(); }
+void BulletWorld::Sync() {
+  s_->Sync();
+}
 
-void BulletWorld::Step(float dt) { s_->Step(dt); }
+void BulletWorld::Step(float dt) {
+  s_->Step(dt);
+}
 
 std::vector<PhysicsEvent> BulletWorld::TakeEvents() {
   std::vector<PhysicsEvent> out;
@@ -947,8 +963,8 @@ std::vector<PhysicsEvent> BulletWorld::TakeEvents() {
   return out;
 }
 
-bool BulletWorld::Raycast(const Vector3& from, const Vector3& dir, float maxDistance,
-                          int layerMask, bool hitTriggers, RaycastHit* hit) {
+bool BulletWorld::Raycast(const Vector3& from, const Vector3& dir, float maxDistance, int layerMask,
+                          bool hitTriggers, RaycastHit* hit) {
   const float len = dir.magnitude();
   if (!std::isfinite(len) || len < 1e-8f || !(maxDistance > 0)) return false;
   if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(from.z)) return false;
@@ -970,11 +986,17 @@ bool BulletWorld::Raycast(const Vector3& from, const Vector3& dir, float maxDist
   return true;
 }
 
-float BulletWorld::stepDt() const { return s_->dt; }
+float BulletWorld::stepDt() const {
+  return s_->dt;
+}
 
-int BulletWorld::bodyCount() const { return static_cast<int>(s_->bodies.size()); }
+int BulletWorld::bodyCount() const {
+  return static_cast<int>(s_->bodies.size());
+}
 
-int BulletWorld::colliderCount() const { return static_cast<int>(s_->colliders.size()); }
+int BulletWorld::colliderCount() const {
+  return static_cast<int>(s_->colliders.size());
+}
 
 void BulletWorld::DetachAll() {
   for (auto& [id, c] : s_->colliders) c->physics_ = nullptr;

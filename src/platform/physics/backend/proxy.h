@@ -19,10 +19,18 @@ namespace kb {
 class Rigidbody;
 class WheelCollider;
 
-inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline Vector3 ToKb(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion ToKb(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 ToBt(const Vector3& v) {
+  return {v.x, v.y, v.z};
+}
+inline Vector3 ToKb(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion ToKb(const btQuaternion& q) {
+  return {q.x(), q.y(), q.z(), q.w()};
+}
 
 /// World pose of a transform (no scale).
 inline btTransform PoseOf(const Transform& t) {
@@ -38,19 +46,19 @@ struct Proxy {
   bool trigger = false;
   bool inWorld = false;
 
-  Rigidbody* body = nullptr;             // a body's proxy
-  Collider* single = nullptr;            // a free-standing collider's proxy
-  std::vector<Collider*> children;       // body: compound child index -> collider
-  std::vector<btTransform> childLocal;   // body: child pose in the body object's frame
-  std::vector<uint64_t> childVersions;   // body: child transform versions when last synced
-  std::vector<Vector3> childScale;       // body: child lossy scales the shapes were built with
-  std::vector<WheelCollider*> wheels;    // body: its wheels, in registration order
+  Rigidbody* body = nullptr;            // a body's proxy
+  Collider* single = nullptr;           // a free-standing collider's proxy
+  std::vector<Collider*> children;      // body: compound child index -> collider
+  std::vector<btTransform> childLocal;  // body: child pose in the body object's frame
+  std::vector<uint64_t> childVersions;  // body: child transform versions when last synced
+  std::vector<Vector3> childScale;      // body: child lossy scales the shapes were built with
+  std::vector<WheelCollider*> wheels;   // body: its wheels, in registration order
 
-  Transform* follow = nullptr;  // the transform it follows and (dynamic) writes
-  uint64_t version = 0;         // follow->version() when last synced
-  Vector3 scale{1, 1, 1};       // single: lossy scale the shape was built with
-  btVector3 com{0, 0, 0};       // body: centre of mass in the body object's frame
-  Vector3 stepVelocity;         // velocity over the last step (dynamic: just before it)
+  Transform* follow = nullptr;     // the transform it follows and (dynamic) writes
+  uint64_t version = 0;            // follow->version() when last synced
+  Vector3 scale{1, 1, 1};          // single: lossy scale the shape was built with
+  btVector3 com{0, 0, 0};          // body: centre of mass in the body object's frame
+  Vector3 stepVelocity;            // velocity over the last step (dynamic: just before it)
   std::deque<btTransform> recent;  // kinematic: poses of the last few steps
 
   std::unique_ptr<btTriangleMesh> mesh;
@@ -102,8 +110,9 @@ struct ColliderRayCallback : btCollisionWorld::RayResultCallback {
     if (!Accepts(c)) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
-    normal = normalInWorld ? r.m_hitNormalLocal
-                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal = normalInWorld
+                 ? r.m_hitNormalLocal
+                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     collider = c;
     return r.m_hitFraction;
   }

@@ -24,7 +24,7 @@ struct WheelState {
   float length = 0;       // suspension length, metres
   float inertia = 1;      // spin inertia, kg·m²
   float radius = 0.35f;
-  float load = 0;         // spring + damper, newtons
+  float load = 0;  // spring + damper, newtons
   btVector3 up, f, s, n, point, r;
   btVector3 groundVel{0, 0, 0};
   btRigidBody* ground = nullptr;  // dynamic ground body, for the reaction
@@ -36,7 +36,9 @@ struct WheelState {
   btVector3 totalImpulse{0, 0, 0};
 };
 
-btVector3 Rotate(const Quaternion& q, const btVector3& v) { return ToBt(q * ToKb(v)); }
+btVector3 Rotate(const Quaternion& q, const btVector3& v) {
+  return ToBt(q * ToKb(v));
+}
 
 }  // namespace
 
@@ -60,7 +62,9 @@ void WheelSolver::Solve(Proxy& p, btCollisionWorld& world, float dt) {
   }
   btVector3 dv(0, 0, 0), dw(0, 0, 0);  // what the wheels add
 
-  auto velocityAt = [&](const btVector3& r) { return v0 + vExtra + dv + (w0 + wExtra + dw).cross(r); };
+  auto velocityAt = [&](const btVector3& r) {
+    return v0 + vExtra + dv + (w0 + wExtra + dw).cross(r);
+  };
   auto push = [&](const btVector3& impulse, const btVector3& r) {
     dv += impulse * linF * invMass;
     dw += (invI * r.cross(impulse * linF)) * angF;
@@ -125,7 +129,8 @@ void WheelSolver::Solve(Proxy& p, btCollisionWorld& world, float dt) {
     const float compression = travel - st.length;
     const btVector3 rel = v0 + w0.cross(st.r) - st.groundVel;
     const float compressionSpeed = -rel.dot(st.n) / std::max(0.2f, st.up.dot(st.n));
-    st.load = std::max(0.0f, wc.suspensionSpring * compression + wc.suspensionDamper * compressionSpeed);
+    st.load =
+        std::max(0.0f, wc.suspensionSpring * compression + wc.suspensionDamper * compressionSpeed);
     const btVector3 j = st.up * (st.load * dt);
     push(j, st.r);
     st.totalImpulse += j;
