@@ -28,8 +28,8 @@ struct GlScene : RenderScene {
 
   /// The frame just drawn. With KB_RENDER_TEST_SHOTS=<folder> set it is also written
   /// there as <name>.png, to look at.
-  Image Shot(const std::string& name = "") {
-    Image img;
+  PixelImage Shot(const std::string& name = "") {
+    PixelImage img;
     renderer.ReadPixels(img);
     if (const char* dir = std::getenv("KB_RENDER_TEST_SHOTS"); dir && !name.empty())
       WritePng(std::string(dir) + "/" + name + (window.isEs() ? "_es" : "") + ".png", img);
@@ -37,16 +37,9 @@ struct GlScene : RenderScene {
   }
 };
 
-/// Stands in for the UI: hands the renderer a screen batch during each frame's render.
-struct ScreenStub : Module {
-  Renderer& renderer;
-  ScreenBatch batch;
-  explicit ScreenStub(Renderer& r) : renderer(r) {}
-  void Render() override { renderer.SubmitScreen(batch); }
-};
 
 /// Pixel (x, y) counted from the top-left, as in the image.
-inline Color PixelAt(const Image& img, int x, int y) {
+inline Color PixelAt(const PixelImage& img, int x, int y) {
   const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
   return Color::rgb8(p[0], p[1], p[2], p[3]);
 }

@@ -30,7 +30,7 @@ TEST_P(GlRender, LitCubeOnTheSky) {
   KB_SKIP_WITHOUT_GL(s);
   LitCube(s);
   s.Frame();
-  Image img = s.Shot("lit_cube");
+  PixelImage img = s.Shot("lit_cube");
   ASSERT_EQ(img.width, 320);
   ASSERT_EQ(img.height, 240);
 
@@ -53,7 +53,7 @@ TEST_P(GlRender, LitCubeOnTheSky) {
 }
 
 TEST_P(GlRender, MergedStaticGeometryLooksTheSameAsSeparateObjects) {
-  Image separate, merged;
+  PixelImage separate, merged;
   for (bool merge : {false, true}) {
     GlScene s(GetParam());
     KB_SKIP_WITHOUT_GL(s);
@@ -97,7 +97,7 @@ TEST_P(GlRender, ShadowsDarkenTheGroundAtTheHigherLevelsOnly) {
     s.Object("Ground", QuadMesh(40, 40), std::make_shared<Material>());
     GameObject& block = s.Object("Block", CubeMesh(2), std::make_shared<Material>(), {0, 3, 0});
     s.Frame();
-    Image img = s.Shot("shadow_level_" + std::to_string(level));
+    PixelImage img = s.Shot("shadow_level_" + std::to_string(level));
     // Where the ground under the block shows: the block hides the point straight below it,
     // so look just beside the block's shadow edge and well inside the shadow.
     Camera& cam = *s.renderer.mainCamera();
@@ -144,7 +144,7 @@ TEST_P(GlRender, CameraDrawsIntoATextureTheUiShows) {
   ui.batch.AddQuad(target->id(), {}, q);
   s.Frame();
   s.engine.RemoveModule(&ui);
-  Image img = s.Shot("minimap");
+  PixelImage img = s.Shot("minimap");
   EXPECT_LT(ColorDistance(PixelAt(img, 80, 120), Color::green()), 0.02f);  // the map's centre
   EXPECT_LT(ColorDistance(PixelAt(img, 2, 2), Color::red()), 0.02f);       // its clear colour
   EXPECT_LT(ColorDistance(PixelAt(img, 300, 120), Color::black()), 0.02f);  // the main view
@@ -166,7 +166,7 @@ TEST_P(GlRender, EmissionGlowsWithoutAnyLight) {
   s.Object("Lit", CubeMesh(1), lit, {-1, 0, 0});
   s.Object("Dark", CubeMesh(1), dark, {1, 0, 0});
   s.Frame();
-  Image img = s.Shot("emission");
+  PixelImage img = s.Shot("emission");
   Camera& cam = *s.renderer.mainCamera();
   Vector3 a = cam.WorldToScreenPoint({-1, 0, -0.5f}), b = cam.WorldToScreenPoint({1, 0, -0.5f});
   Color glow = PixelAt(img, static_cast<int>(a.x), img.height - 1 - static_cast<int>(a.y));
@@ -185,7 +185,7 @@ TEST_P(GlRender, ScreenshotIsAPngOfTheFrame) {
   auto back = Texture2D::LoadPng(path);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->width(), 320);
-  Image img = s.Shot();
+  PixelImage img = s.Shot();
   // The texture keeps the bottom row first: its (0, 0) is the image's bottom-left pixel.
   EXPECT_LT(ColorDistance(back->GetPixel(0, 0), PixelAt(img, 0, 239)), 0.01f);
   std::remove(path.c_str());

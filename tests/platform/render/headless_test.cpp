@@ -167,5 +167,106 @@ TEST(HeadlessRender, AMergedObjectMovedIntoViewFromOutOfSightShowsUp) {
   EXPECT_EQ(s.renderer.stats().sceneTriangles, 24);
 }
 
+TEST(QualityLevels, SixNamedLevelsSetByIndex) {
+  QualitySettings q;
+  EXPECT_EQ(q.names(), (std::vector<std::string>{"Very Low", "Low", "Medium", "High", "Very High",
+                                                 "Ultra"}));
+  EXPECT_EQ(q.GetQualityLevel(), QualitySettings::kDefaultLevel);
+  for (int i = 1; i < QualitySettings::kCount; ++i) {
+    EXPECT_GE(q.level(i).drawDistance, q.level(i - 1).drawDistance);
+    EXPECT_GE(q.level(i).renderScale, q.level(i - 1).renderScale);
+  }
+  EXPECT_FALSE(q.level(2).shadows);
+  EXPECT_TRUE(q.level(4).shadows);
+  q.SetQualityLevel(4);
+  EXPECT_EQ(q.GetQualityLevel(), 4);
+  EXPECT_EQ(q.current().name, "Very High");
+
+  LogCapture capture;
+  q.SetQualityLevel(7);
+  EXPECT_EQ(q.GetQualityLevel(), 5);
+  q.SetQualityLevel(-1);
+  EXPECT_EQ(q.GetQualityLevel(), 0);
+  EXPECT_EQ(capture.errors.size(), 2u);
+}
+
+struct LevelCase {
+  int level;
+  bool farVisible;  // a house 350 m away
+  bool shadows;
+};
+
+class QualityEffects : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(QualityEffects, DrawDistanceAndShadows) {
+  const LevelCase c = GetParam();
+  RenderScene s;
+  s.renderer.quality().SetQualityLevel(c.level);
+  s.MainCamera({0, 2, -10}, {0, 2, 0});
+  s.Sun();
+  auto mat = std::make_shared<Material>();
+  s.Object("Near", CubeMesh(2), mat, {0, 0, 0});
+  s.Object("House", CubeMesh(8), mat, {0, 0, 350});
+  s.Frame();
+  const RenderStats& st = s.renderer.stats();
+  EXPECT_EQ(st.visibleRenderers, c.farVisible ? 2 : 1) << "level " << c.level;
+  EXPECT_EQ(st.shadowDrawCalls > 0, c.shadows) << "level " << c.level;
+  EXPECT_EQ(st.shadowMapSize > 0, c.shadows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, QualityEffects,
+                         ::testing::Values(LevelCase{0, false, false}, LevelCase{2, true, false},
+                                           LevelCase{3, true, true}, LevelCase{5, true, true}));
+
+TEST(Cameras, ProjectPointsAndRaysBothWays) {
+  RenderScene s;
+  Screen::SetSize(800, 600);
+  Camera& cam = s.MainCamera({0, 0, -10}, {0, 0, 0});
+  Vector3 centre = cam.WorldToScreenPoint({0, 0, 0});
+  EXPECT_NEAR(centre.x, 400, 1e-3f);
+  EXPECT_NEAR(centre.y, 300, 1e-3f);
+  EXPECT_NEAR(centre.z, 10, 1e-4f);
+  Vector3 right = cam.WorldToScreenPoint({1, 1, 0});
+  EXPECT_GT(right.x, 400);
+  EXPECT_GT(right.y, 300) << "screen y runs up";
+
+  Vector3 o, d;
+  cam.ScreenPointToRay({right.x, right.y}, o, d);
+  Vector3 hit = o + d * ((0 - o.z) / d.z);
+  EXPECT_LT((hit - Vector3{1, 1, 0}).magnitude(), 1e-3f);
+  Screen::SetSize(1920, 1080);
+}
+
+TEST(Cameras, RenderTargetsDrawBeforeTheScreenAndUiIsCounted) {
+  RenderScene s;
+  s.renderer.setRecordDraws(true);
+  Camera& main = s.MainCamera();
+  main.depth = -5;  // still after the texture
+  GameObject& mapObj = s.engine.CreateObject("Minimap");
+  mapObj.transform().setPosition({0, 50, 0});
+  mapObj.transform().LookAt({0, 0, 0.01f});
+  Camera& map = mapObj.AddComponent<Camera>();
+  map.targetTexture = std::make_shared<RenderTexture>(128, 128);
+  map.clearFlags = CameraClear::SolidColor;
+  s.Object("Cube", CubeMesh(), std::make_shared<Material>());
+  ScreenStub ui(s.renderer);  // added after the renderer: submits after the 3D is drawn
+  s.engine.AddModule(&ui);
+  ScreenVertex q[4] = {{0, 0, 0, 0, Color::white()}, {0, 9, 0, 1, Color::white()},
+                       {9, 9, 1, 1, Color::white()}, {9, 0, 1, 0, Color::white()}};
+  ui.batch.AddQuad(map.targetTexture->id(), {}, q);
+  ui.batch.AddQuad(0, {0, 0, 5, 5}, q);  // another clip: a second draw
+  s.Frame();
+  s.engine.RemoveModule(&ui);
+  const RenderStats& st = s.renderer.stats();
+  EXPECT_EQ(st.cameras, 2);
+  EXPECT_EQ(st.screenDrawCalls, 2);
+  const auto& rec = s.renderer.drawRecords();
+  ASSERT_GE(rec.size(), 5u);
+  EXPECT_EQ(rec.front().camera, "Minimap");
+  EXPECT_EQ(rec[rec.size() - 3].kind, DrawRecord::Kind::Sky);
+  EXPECT_EQ(rec[rec.size() - 3].camera, "Main Camera");
+  EXPECT_EQ(rec.back().kind, DrawRecord::Kind::Screen);
+}
+
 }  // namespace
 }  // namespace kb::test

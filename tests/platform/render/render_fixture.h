@@ -93,6 +93,14 @@ struct RenderScene {
   }
 };
 
+/// Stands in for the UI: hands the renderer a screen batch during each frame's render.
+struct ScreenStub : Module {
+  Renderer& renderer;
+  ScreenBatch batch;
+  explicit ScreenStub(Renderer& r) : renderer(r) {}
+  void Render() override { renderer.SubmitScreen(batch); }
+};
+
 /// Collects error lines while alive.
 struct LogCapture {
   std::vector<std::string> errors;

@@ -28,7 +28,7 @@ TEST(WindowBackend, DrawsAndResizesOnADisplay) {
   s.Sun({0.2f, -0.6f, 0.8f});
   s.Object("Cube", CubeMesh(1.5f), std::make_shared<Material>());
   s.Frame();
-  Image img;
+  PixelImage img;
   ASSERT_TRUE(window.ReadPixels(img));
   if (const char* dir = std::getenv("KB_RENDER_TEST_SHOTS")) WritePng(std::string(dir) + "/window.png", img);
   window.SwapBuffers();

@@ -1,0 +1,190 @@
+// Render assets as the game uses them: materials and a renderer's own copies, meshes
+// built from arrays, textures drawn in code or read from PNG files, sprites.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/render/image_io.h"
+#include "platform/render/render_fixture.h"
+
+namespace kb::test {
+namespace {
+
+TEST(Materials, OwnCopiesLeaveTheSharedAssetAlone) {
+  RenderScene s;
+  auto paint = std::make_shared<Material>("Standard", "CarBody");
+  paint->setColor({0.1f, 0.2f, 0.9f, 0.5f});
+  MeshRenderer& a = *s.Object("CarA", CubeMesh(), paint).GetComponent<MeshRenderer>();
+  MeshRenderer& b = *s.Object("CarB", CubeMesh(), paint).GetComponent<MeshRenderer>();
+
+  // Painting one car's body changes its own copy only.
+  const auto& own = a.materials();
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_NE(own[0], paint);
+  EXPECT_EQ(own[0]->name(), "CarBody");
+  own[0]->setColor({0.2f, 1.0f, 0.5f, own[0]->color().a});
+  EXPECT_EQ(a.materials()[0], own[0]) << "the copy is made once";
+  EXPECT_EQ(a.material(), own[0]);
+  EXPECT_EQ(paint->color(), (Color{0.1f, 0.2f, 0.9f, 0.5f}));
+  EXPECT_EQ(b.sharedMaterial(), paint);
+  EXPECT_FLOAT_EQ(own[0]->color().a, 0.5f);
+
+  // Changing the asset (a rim texture on the wheel material) reaches every user of it.
+  auto rim = std::make_shared<Texture2D>(4, 4, Color::red());
+  paint->setMainTexture(rim);
+  paint->SetTexture("_EmissionMap", rim);
+  EXPECT_EQ(b.sharedMaterial()->mainTexture(), rim);
+  EXPECT_EQ(b.sharedMaterial()->GetTexture("_EmissionMap"), rim);
+  EXPECT_EQ(a.material()->mainTexture(), nullptr) << "a's copy was made before";
+}
+
+TEST(Materials, NamedPropertiesAndTheirDefaults) {
+  Material m("Unlit", "BackLight");
+  EXPECT_EQ(m.GetColor("_TintColor"), Color::white());
+  EXPECT_EQ(m.GetColor("_EmissionColor"), Color::black());
+  m.SetColor("_TintColor", {1, 0, 0, 0.5f});
+  EXPECT_EQ(m.GetColor("_TintColor"), (Color{1, 0, 0, 0.5f}));
+  m.SetTexture("_EmissionMap", std::make_shared<Texture2D>(1, 1));
+  EXPECT_EQ(m.GetColor("_EmissionColor"), Color::white()) << "an emission map glows as drawn";
+  EXPECT_TRUE(m.HasProperty("_Color"));
+  EXPECT_FALSE(m.HasProperty("_Shininess"));
+
+  LogCapture capture;
+  EXPECT_EQ(m.GetColor("_Shininess"), Color::black());
+  EXPECT_TRUE(capture.Saw("no colour property '_Shininess'"));
+  EXPECT_EQ(m.GetTexture("_BumpMap"), nullptr);
+  EXPECT_TRUE(capture.Saw("no texture property '_BumpMap'"));
+
+  uint64_t v = m.version();
+  Material copy = m;
+  EXPECT_NE(copy.version(), v);
+  EXPECT_EQ(copy.GetColor("_TintColor"), m.GetColor("_TintColor"));
+  m.setTransparent(true);
+  EXPECT_EQ(m.renderQueue(), 3000);
+}
+
+TEST(Meshes, BuiltFromArraysWithNormalsFromTheTriangles) {
+  auto quad = QuadMesh(2, 4);
+  ASSERT_EQ(quad->normals().size(), 4u);
+  for (const Vector3& n : quad->normals()) EXPECT_LT((n - Vector3::up()).magnitude(), 1e-5f);
+  EXPECT_EQ(quad->triangleCount(), 2);
+  EXPECT_EQ(quad->bounds().size(), (Vector3{2, 0, 4}));
+
+  // A cube's corners average the three faces they belong to only when shared; the test
+  // cube keeps four vertices per face, so each normal is the face's.
+  auto cube = CubeMesh();
+  EXPECT_LT((cube->normals()[0] - Vector3{0, 0, -1}).magnitude(), 1e-5f);
+
+  Mesh shared("Shared");
+  shared.setVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}});
+  shared.setTriangles({0, 1, 2, 2, 1, 3});
+  shared.RecalculateNormals();
+  Vector3 n1 = shared.normals()[1];
+  EXPECT_NEAR(n1.magnitude(), 1.0f, 1e-5f);
+  EXPECT_LT(n1.z, 0.0f) << "both faces look towards -z";
+}
+
+TEST(Meshes, BadArraysAreRefusedAndTheMeshKeepsWhatItHad) {
+  Mesh m("Skid");
+  m.setVertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
+  ASSERT_TRUE(m.setTriangles({0, 1, 2}));
+  struct Case {
+    const char* what;
+    std::function<bool()> apply;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"index past the end", [&] { return m.setTriangles({0, 1, 3}); }, "triangle index 3"},
+      {"not whole triangles", [&] { return m.setTriangles({0, 1}); }, "not a multiple of 3"},
+      {"negative sub-mesh", [&] { return m.setTriangles({0, 1, 2}, -1); }, "sub-mesh -1"},
+      {"uv count", [&] { return m.setUv({{0, 0}}); }, "1 texture coordinates for 3 vertices"},
+      {"normal count", [&] { return m.setNormals({{0, 1, 0}, {0, 1, 0}}); }, "2 normals"},
+  };
+  for (const Case& c : cases) {
+    LogCapture capture;
+    EXPECT_FALSE(c.apply()) << c.what;
+    EXPECT_TRUE(capture.Saw(c.error)) << c.what;
+    EXPECT_EQ(m.triangles(), (std::vector<int>{0, 1, 2})) << c.what;
+    EXPECT_TRUE(m.uv().empty()) << c.what;
+  }
+  // Fewer vertices than the triangles use: the triangles go.
+  m.setVertices({{0, 0, 0}, {1, 0, 0}});
+  EXPECT_TRUE(m.triangles().empty());
+}
+
+TEST(Textures, PngRoundTripKeepsTheBottomRowFirst) {
+  const std::string path = ::testing::TempDir() + "kb_texture_test.png";
+  PixelImage img;
+  img.width = 3;
+  img.height = 2;
+  img.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,          // top row
+              255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 128};  // bottom row
+  ASSERT_TRUE(WritePng(path, img));
+  auto tex = Texture2D::LoadPng(path);
+  std::remove(path.c_str());
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->width(), 3);
+  EXPECT_EQ(tex->height(), 2);
+  EXPECT_EQ(tex->GetPixel(0, 0), Color::white());  // bottom-left
+  EXPECT_EQ(tex->GetPixel(0, 1), Color::red());    // top-left
+  EXPECT_EQ(tex->GetPixel(2, 1), Color::blue());
+  EXPECT_EQ(tex->GetPixel(5, -3), tex->GetPixel(2, 0)) << "reads clamp to the edge";
+  EXPECT_EQ(tex->name(), "kb_texture_test.png");
+}
+
+TEST(Textures, BrokenOrMissingFilesGiveNoTextureAndOneError) {
+  const std::string broken = ::testing::TempDir() + "kb_broken.png";
+  std::ofstream(broken) << "not a png at all";
+  for (const std::string& path : {broken, std::string("/no/such/file.png")}) {
+    LogCapture capture;
+    EXPECT_EQ(Texture2D::LoadPng(path), nullptr) << path;
+    ASSERT_EQ(capture.errors.size(), 1u) << path;
+    EXPECT_NE(capture.errors[0].find(path), std::string::npos);
+  }
+  std::remove(broken.c_str());
+}
+
+TEST(Textures, HandlesStayUniqueAndReadEmptyOnceGone) {
+  TextureId id;
+  {
+    Texture2D tex(8, 8, Color::clear());
+    id = tex.id();
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(Texture::Find(id), &tex);
+    uint64_t v = tex.version();
+    tex.SetPixel(1, 1, Color::green());
+    tex.SetPixel(99, 1, Color::green());  // outside: ignored
+    tex.Apply();
+    EXPECT_NE(tex.version(), v);
+    EXPECT_EQ(tex.GetPixel(1, 1), Color::green());
+  }
+  EXPECT_EQ(Texture::Find(id), nullptr);
+  Texture2D next(1, 1);
+  EXPECT_NE(next.id(), id);
+
+  LogCapture capture;
+  Texture2D huge(0, 100000);
+  EXPECT_EQ(huge.width(), 1);
+  EXPECT_EQ(huge.height(), 8192);
+  EXPECT_EQ(capture.errors.size(), 2u);
+}
+
+TEST(Sprites, RectAndBorderStayInsideTheTexture) {
+  auto tex = std::make_shared<Texture2D>(64, 32);
+  Sprite whole(tex);
+  EXPECT_FLOAT_EQ(whole.uMax(), 1.0f);
+  EXPECT_FLOAT_EQ(whole.vMax(), 1.0f);
+  Sprite part(tex, {32, 16, 64, 64}, {40, 4, 4, 4});
+  EXPECT_FLOAT_EQ(part.rect().width, 32);
+  EXPECT_FLOAT_EQ(part.rect().height, 16);
+  EXPECT_FLOAT_EQ(part.uMin(), 0.5f);
+  EXPECT_FLOAT_EQ(part.vMin(), 0.5f);
+  EXPECT_FLOAT_EQ(part.border().left, 32);
+  EXPECT_FLOAT_EQ(part.border().right, 0);
+  EXPECT_EQ(part.textureId(), tex->id());
+  EXPECT_EQ(Sprite(nullptr).textureId(), 0u);
+}
+
+}  // namespace
+}  // namespace kb::test
