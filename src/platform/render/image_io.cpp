@@ -10,7 +10,7 @@
 namespace kb {
 namespace {
 
-bool Take(unsigned char* data, int w, int h, const std::string& name, Image& out) {
+bool Take(unsigned char* data, int w, int h, const std::string& name, PixelImage& out) {
   if (!data) {
     const char* why = stbi_failure_reason();
     log::Error("cannot read image '" + name + "': " + (why ? why : "unknown error"));
@@ -25,14 +25,14 @@ bool Take(unsigned char* data, int w, int h, const std::string& name, Image& out
 
 }  // namespace
 
-bool ReadPng(const std::string& path, Image& out) {
+bool ReadPng(const std::string& path, PixelImage& out) {
   int w = 0, h = 0, n = 0;
   stbi_set_flip_vertically_on_load(0);
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
   return Take(data, w, h, path, out);
 }
 
-bool ReadPngFromMemory(const uint8_t* bytes, size_t size, const std::string& name, Image& out) {
+bool ReadPngFromMemory(const uint8_t* bytes, size_t size, const std::string& name, PixelImage& out) {
   if (!bytes || size == 0 || size > 0x7fffffff) {
     log::Error("cannot read image '" + name + "': no data");
     return false;
@@ -44,7 +44,7 @@ bool ReadPngFromMemory(const uint8_t* bytes, size_t size, const std::string& nam
   return Take(data, w, h, name, out);
 }
 
-bool WritePng(const std::string& path, const Image& image) {
+bool WritePng(const std::string& path, const PixelImage& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
     log::Error("cannot write '" + path + "': the image is empty");

@@ -76,6 +76,7 @@ Color Scaled(const Color& c, float s) { return {c.r * s, c.g * s, c.b * s, c.a};
 Renderer::Renderer() { plan_.passes.reserve(4); }
 
 Renderer::~Renderer() {
+  if (window_ && window_->valid()) window_->MakeCurrent();
   // Components outliving the renderer must not call back into it.
   for (MeshRenderer* r : renderers_) r->registeredWith_ = nullptr, r->slot_ = -1;
   for (Camera* c : cameras_) c->registeredWith_ = nullptr;
@@ -102,6 +103,15 @@ void Renderer::DetachWindow() {
   if (window_ && window_->valid()) window_->MakeCurrent();
   device_.reset();
   window_ = nullptr;
+}
+
+bool Renderer::WindowGone() {
+  if (!device_ || (window_ && window_->valid())) return false;
+  log::Error("renderer: the GL window was closed while in use; drawing headless from now on "
+             "(call DetachWindow before destroying the window)");
+  device_.reset();
+  window_ = nullptr;
+  return true;
 }
 
 const char* Renderer::backendName() const {
@@ -711,8 +721,8 @@ void Renderer::Render() {
   if (!plan_.anyScreenPass)
     log::WarningOnce("render:nocamera", "no camera draws to the screen (enable a camera tagged "
                                         "\"MainCamera\")");
-  if (device_) {
-    if (window_) window_->MakeCurrent();
+  if (device_ && !WindowGone()) {
+    window_->MakeCurrent();
     device_->DrawFrame(plan_);
   }
   drew3d_ = true;
@@ -733,7 +743,7 @@ void Renderer::SubmitScreen(const ScreenBatch& batch) {
       records_.push_back(rec);
     }
   }
-  if (!device_) return;
+  if (!device_ || WindowGone()) return;
   if (drew3d_)
     device_->DrawScreen(batch, Screen::width(), Screen::height());
   else
@@ -741,7 +751,7 @@ void Renderer::SubmitScreen(const ScreenBatch& batch) {
 }
 
 void Renderer::DrawPendingScreens() {
-  if (device_)
+  if (device_ && !WindowGone())
     for (const ScreenBatch& b : pendingScreens_)
       device_->DrawScreen(b, Screen::width(), Screen::height());
   pendingScreens_.clear();
@@ -751,10 +761,10 @@ void Renderer::FrameEnd() {
   DrawPendingScreens();
   drew3d_ = false;
   frameOpen_ = false;
-  if (device_) device_->EndFrame(frame_);
+  if (device_ && !WindowGone()) device_->EndFrame(frame_);
 }
 
-bool Renderer::ReadPixels(Image& out) {
+bool Renderer::ReadPixels(PixelImage& out) {
   if (!device_ || !window_) {
     log::Error("screenshots need a GL backend (--backend window or offscreen); the headless "
                "renderer draws no pixels");
@@ -764,7 +774,7 @@ bool Renderer::ReadPixels(Image& out) {
 }
 
 bool Renderer::SaveScreenshot(const std::string& path) {
-  Image img;
+  PixelImage img;
   if (!ReadPixels(img)) return false;
   return WritePng(path, img);
 }

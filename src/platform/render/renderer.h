@@ -72,7 +72,7 @@ class Renderer : public Module {
   /// error and returns false.
   bool SaveScreenshot(const std::string& path);
   /// The last drawn frame, top row first.
-  bool ReadPixels(Image& out);
+  bool ReadPixels(PixelImage& out);
 
   /// Counts of the last frame.
   const RenderStats& stats() const { return stats_; }
@@ -120,6 +120,8 @@ class Renderer : public Module {
   void RecordPass(const RenderPass& pass, bool shadow);
   void DrawPendingScreens();
   void BeginFrameIfNeeded();
+  /// The window was destroyed under the renderer: drop GL and go on headless.
+  bool WindowGone();
 
   std::vector<MeshRenderer*> renderers_;
   std::vector<Camera*> cameras_;

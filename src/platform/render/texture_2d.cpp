@@ -20,7 +20,7 @@ int ClampSide(int v, const char* what) {
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
 
-std::shared_ptr<Texture2D> FromImage(const Image& img, const std::string& name) {
+std::shared_ptr<Texture2D> FromImage(const PixelImage& img, const std::string& name) {
   if (img.width < 1 || img.height < 1 || img.width > kMaxSide || img.height > kMaxSide) {
     log::Error("image '" + name + "' is " + std::to_string(img.width) + "x" +
                std::to_string(img.height) + "; textures are 1.." + std::to_string(kMaxSide) +
@@ -47,7 +47,7 @@ Texture2D::Texture2D(int width, int height, const Color& fill)
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path) {
-  Image img;
+  PixelImage img;
   if (!ReadPng(path, img)) return nullptr;
   auto slash = path.find_last_of('/');
   return FromImage(img, slash == std::string::npos ? path : path.substr(slash + 1));
@@ -55,7 +55,7 @@ std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path) {
 
 std::shared_ptr<Texture2D> Texture2D::LoadPngFromMemory(const uint8_t* data, size_t size,
                                                         const std::string& name) {
-  Image img;
+  PixelImage img;
   if (!ReadPngFromMemory(data, size, name, img)) return nullptr;
   return FromImage(img, name);
 }

@@ -195,6 +195,33 @@ TEST_P(GlRender, ScreenshotIsAPngOfTheFrame) {
   EXPECT_TRUE(capture.Saw("/nonexistent-folder/shot.png"));
 }
 
+TEST_P(GlRender, LowQualityDrawsTheSceneSmallerAndScalesItUp) {
+  GlScene s(GetParam());
+  KB_SKIP_WITHOUT_GL(s);
+  s.renderer.quality().SetQualityLevel(0);  // 0.6 of the pixels
+  LitCube(s);
+  s.Frame();
+  PixelImage img = s.Shot("level_0");
+  ASSERT_EQ(img.width, 320);
+  EXPECT_GT(Luma(PixelAt(img, 160, 120)), 0.6f);
+  Color corner = PixelAt(img, 0, 0);
+  EXPECT_GT(corner.b, corner.r);
+  EXPECT_GT(Luma(corner), 0.3f);
+}
+
+TEST_P(GlRender, AWindowClosedUnderTheRendererLeavesItHeadless) {
+  GlScene s(GetParam());
+  KB_SKIP_WITHOUT_GL(s);
+  LitCube(s);
+  s.Frame();
+  s.window.Destroy();
+  LogCapture capture;
+  s.Frame();
+  EXPECT_TRUE(capture.Saw("closed while in use"));
+  EXPECT_STREQ(s.renderer.backendName(), "headless");
+  EXPECT_GT(s.renderer.stats().sceneDrawCalls, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRender, ::testing::Values(GlApi::Core33, GlApi::Gles30),
                          ApiName);
 

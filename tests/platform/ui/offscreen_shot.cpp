@@ -27,7 +27,7 @@ OffscreenShot DrawOffscreen(Engine& engine, UiSystem& ui, int width, int height,
   engine.services().renderer = &renderer;
   engine.AddModule(&renderer);
   ui.SetScreenSize(width, height);
-  Image img;
+  PixelImage img;
   for (int i = 0; i < frames; ++i) {
     engine.Tick(1.0f / 60.0f);
     if (i + 1 == frames) renderer.ReadPixels(img);
@@ -41,7 +41,7 @@ OffscreenShot DrawOffscreen(Engine& engine, UiSystem& ui, int width, int height,
   shot.height = img.height;
   shot.rgba = std::move(img.rgba);
   if (const char* dir = std::getenv("KB_UI_TEST_SHOTS"); dir && !name.empty()) {
-    Image out{shot.width, shot.height, shot.rgba};
+    PixelImage out{shot.width, shot.height, shot.rgba};
     WritePng(std::string(dir) + "/" + name + ".png", out);
   }
   return shot;

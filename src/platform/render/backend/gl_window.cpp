@@ -169,7 +169,7 @@ void GlWindow::MakeCurrent() {
   if (window_ && context_) SDL_GL_MakeCurrent(Win(window_), static_cast<SDL_GLContext>(context_));
 }
 
-bool GlWindow::ReadPixels(Image& out) const {
+bool GlWindow::ReadPixels(PixelImage& out) const {
   if (!window_) {
     log::Error("cannot read the frame: there is no GL window");
     return false;
@@ -195,7 +195,7 @@ bool GlWindow::ReadPixels(Image& out) const {
 }
 
 bool GlWindow::SaveScreenshot(const std::string& path) const {
-  Image img;
+  PixelImage img;
   if (!ReadPixels(img)) return false;
   return WritePng(path, img);
 }

@@ -65,7 +65,7 @@ class GlWindow {
   void MakeCurrent();
 
   /// The frame just drawn (call before SwapBuffers), top row first.
-  bool ReadPixels(Image& out) const;
+  bool ReadPixels(PixelImage& out) const;
   bool SaveScreenshot(const std::string& path) const;
 
   /// SDL's window id, to route window events (0 when none).

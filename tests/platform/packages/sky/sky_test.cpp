@@ -129,7 +129,7 @@ Frame DrawAt(GlScene& s, float hour, const char* name) {
   mat->setColor({0.8f, 0.8f, 0.8f});
   s.Object("Cube", CubeMesh(1.5f), mat);
   s.Frame();
-  Image img = s.Shot(name);
+  PixelImage img = s.Shot(name);
   Frame f;
   f.centre = PixelAt(img, img.width / 2, img.height / 2);
   Camera& cam = *s.renderer.mainCamera();
