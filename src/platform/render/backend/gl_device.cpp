@@ -1,5 +1,6 @@
 #include "platform/render/backend/gl_device.h"
 
+#include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -842,7 +843,8 @@ void GlDevice::Impl::DrawSky(const RenderPass& pass, const FramePlan& plan) {
 GlDevice::GlDevice() : impl_(std::make_unique<Impl>()) {}
 
 GlDevice::~GlDevice() {
-  if (impl_) impl_->Release();
+  // Without a current context the GL objects went with it; touching GL would crash.
+  if (impl_ && SDL_GL_GetCurrentContext()) impl_->Release();
 }
 
 std::unique_ptr<GlDevice> GlDevice::Create(bool es) {
