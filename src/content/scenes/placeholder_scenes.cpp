@@ -1,4 +1,4 @@
-// The menus, the garage and the driving scene as they stand before their own screens
+// The garage and the driving scene as they stand before their own screens
 // are built: a titled panel each, so that the scene flow can be driven end to end.
 #include "content/scenes/scene_builders.h"
 #include "content/ui/palette.h"
@@ -20,12 +20,8 @@ void TitledPanel(SceneBuilder& b, const std::string& canvasName, const std::stri
 }
 }  // namespace
 
-void BuildMainMenu(SceneBuilder& b, Assets&) { TitledPanel(b, "MainMenuCanvas", "MainMenu", "Kerbside"); }
 void BuildVehicleSelection(SceneBuilder& b, Assets&) {
   TitledPanel(b, "GarageCanvas", "Garage", "Garage");
-}
-void BuildLevelSelection(SceneBuilder& b, Assets&) {
-  TitledPanel(b, "LevelSelectionCanvas", "LevelSelection", "Career");
 }
 void BuildGameplay(SceneBuilder& b, Assets&) { TitledPanel(b, "GameplayCanvas", "Hud", "Drive"); }
 

@@ -1,5 +1,5 @@
+#include "content/menus/run_wide_objects.h"
 #include "content/scenes/scene_builders.h"
-#include "content/ui/loading_screen.h"
 #include "content/ui/palette.h"
 #include "content/ui/ui_kit.h"
 #include "game/menus/SplashController.h"
@@ -8,7 +8,9 @@ namespace kb::content {
 
 void BuildSplash(SceneBuilder& b, Assets& assets) {
   Engine& e = b.engine();
-  b.Step("loading screen", [&e] { BuildLoadingCanvas(e); });
+  // The loading manager, the sound and music controller and the advert controllers live
+  // from here to the end of the run.
+  b.Step("objects for the whole run", [&e, &assets] { BuildRunWideObjects(e, assets); });
   b.Step("splash screen", [&e] {
     MakeMenuCamera(e, palette::kNight);
     auto& canvas = MakeCanvas(e, "SplashCanvas");
