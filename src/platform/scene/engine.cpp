@@ -609,6 +609,14 @@ void Engine::Tick(float unscaledDt) {
   graveyard_.clear();
 }
 
+void Engine::CallOnGUI() {
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->awoken_ && b->wantsGUI_ && b->isActiveAndEnabled())
+      Guard(b, "OnGUI", [b] { b->OnGUI(); });
+  }
+}
+
 void Engine::compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;

@@ -122,6 +122,9 @@ class Engine {
 
   // Frames.
   void Tick(float unscaledDt);
+  /// The immediate-mode GUI pass: OnGUI on every active and enabled behaviour that has one,
+  /// in creation order. The UI service calls it while it draws.
+  void CallOnGUI();
 
   // Scenes.
   using SceneBuild = std::function<void(SceneBuilder&)>;

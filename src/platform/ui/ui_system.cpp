@@ -102,7 +102,6 @@ void UiSystem::SceneSwitched() {
   nodes_.clear();
   layoutFresh_ = false;
   info_.clear();
-  gui_.clear();
 }
 
 std::vector<Canvas*> UiSystem::Canvases() {
@@ -314,30 +313,7 @@ void UiSystem::AddGuiBox(const UiRect& px, const std::string& text) {
 void UiSystem::RunGuiPass() {
   guiBoxes_.clear();
   Gui::current_ = this;
-  std::vector<GameObject*> objs = engine_.AllObjects();
-  gui_.resize(objs.size());
-  for (size_t i = 0; i < objs.size(); ++i) {
-    GameObject* obj = objs[i];
-    if (!obj->activeInHierarchy()) continue;
-    const auto& comps = obj->components();
-    uintptr_t sig = 0;
-    for (auto& c : comps)
-      sig = (sig * 31 + reinterpret_cast<uintptr_t>(c.get())) * 31 +
-            reinterpret_cast<uintptr_t>(c->typeName());
-    GuiEntry& e = gui_[i];
-    if (e.obj != obj || e.count != comps.size() || e.signature != sig) {
-      e.obj = obj;
-      e.count = comps.size();
-      e.signature = sig;
-      e.behaviours.clear();
-      for (auto& c : comps)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) e.behaviours.push_back(b);
-    }
-    for (Behaviour* b : e.behaviours) {
-      if (b->destroyed() || !b->isActiveAndEnabled() || !b->awoken()) continue;
-      engine_.Guard(b, "OnGUI", [b] { b->OnGUI(); });
-    }
-  }
+  engine_.CallOnGUI();
   Gui::current_ = nullptr;
 }
 

@@ -109,14 +109,6 @@ class UiSystem : public Module {
     std::vector<Component*> handlers;
   };
   const ObjectInfo& InfoOf(GameObject& obj);
-  // The behaviours of one scene object, for the immediate-mode pass; kept while the
-  // object's components stay the same (checked by their addresses and classes).
-  struct GuiEntry {
-    const GameObject* obj = nullptr;
-    size_t count = 0;
-    uintptr_t signature = 0;
-    std::vector<Behaviour*> behaviours;
-  };
   void Rescan();
   void Visit(GameObject& obj, const RectTransform::Layout& parent, ScreenRect clip);
   void RunGuiPass();
@@ -130,7 +122,6 @@ class UiSystem : public Module {
   std::vector<Node> nodes_;  // draw order; valid until the frame ends
   bool layoutFresh_ = false;
   std::unordered_map<const GameObject*, ObjectInfo> info_;
-  std::vector<GuiEntry> gui_;  // in the engine's object order
   std::unique_ptr<UiAtlas> atlas_;
   std::unique_ptr<Font> regular_, bold_;
   std::unique_ptr<UiPainter> painter_;
