@@ -5,6 +5,8 @@
 //              unless set); headless: the same scene, counted but not drawn.
 // Counters: frame_ms_median (per frame), draw_calls and triangles (per frame).
 // KB_BENCH_SHOT=<file.png> writes the last offscreen frame.
+#include "platform/render/render.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@
 #include <vector>
 
 #include "platform/render/backend/gl_window.h"
-#include "platform/render/render.h"
 #include "platform/runtime/log.h"
 #include "platform/scene/scene.h"
 
@@ -187,10 +188,12 @@ void RunFrames(benchmark::State& state, bool gl) {
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     town.Frame();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   // KB_BENCH_SHOT=<file.png> keeps a picture of the last frame, to look at.
-  if (const char* shot = std::getenv("KB_BENCH_SHOT"); shot && gl) town.renderer.SaveScreenshot(shot);
+  if (const char* shot = std::getenv("KB_BENCH_SHOT"); shot && gl)
+    town.renderer.SaveScreenshot(shot);
   std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
   state.counters["frame_ms_median"] = ms[ms.size() / 2];
   state.counters["draw_calls"] = town.renderer.stats().drawCalls;
@@ -198,8 +201,12 @@ void RunFrames(benchmark::State& state, bool gl) {
   state.counters["skid_pieces"] = town.renderer.stats().dynamicBatchedRenderers;
 }
 
-void BM_TownFrameOffscreen(benchmark::State& state) { RunFrames(state, true); }
-void BM_TownFrameHeadless(benchmark::State& state) { RunFrames(state, false); }
+void BM_TownFrameOffscreen(benchmark::State& state) {
+  RunFrames(state, true);
+}
+void BM_TownFrameHeadless(benchmark::State& state) {
+  RunFrames(state, false);
+}
 
 BENCHMARK(BM_TownFrameOffscreen)->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK(BM_TownFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(600);

@@ -7,10 +7,14 @@
 namespace kb {
 namespace {
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+uint8_t Byte(float v) {
+  return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
+}
 
 bool UniformScale(const Matrix4x4& m) {
-  auto len2 = [&](int c) { return m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] + m.m[c][2] * m.m[c][2]; };
+  auto len2 = [&](int c) {
+    return m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] + m.m[c][2] * m.m[c][2];
+  };
   float a = len2(0), b = len2(1), c = len2(2);
   float tol = 1e-4f * std::fmax(a, std::fmax(b, c));
   return std::fabs(a - b) <= tol && std::fabs(a - c) <= tol;

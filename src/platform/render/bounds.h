@@ -32,8 +32,8 @@ struct Bounds {
     Encapsulate(b.max);
   }
   bool Contains(const Vector3& p) const {
-    return !empty && p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x &&
-           p.y <= max.y && p.z <= max.z;
+    return !empty && p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y &&
+           p.z <= max.z;
   }
   bool Intersects(const Bounds& b) const {
     return !empty && !b.empty && min.x <= b.max.x && max.x >= b.min.x && min.y <= b.max.y &&
@@ -53,9 +53,10 @@ struct Bounds {
     Vector3 c = m.MultiplyPoint(center());
     Vector3 e = extents();
     // Each world extent is the sum of the absolute projected local extents.
-    Vector3 we{std::fabs(m.m[0][0]) * e.x + std::fabs(m.m[1][0]) * e.y + std::fabs(m.m[2][0]) * e.z,
-               std::fabs(m.m[0][1]) * e.x + std::fabs(m.m[1][1]) * e.y + std::fabs(m.m[2][1]) * e.z,
-               std::fabs(m.m[0][2]) * e.x + std::fabs(m.m[1][2]) * e.y + std::fabs(m.m[2][2]) * e.z};
+    Vector3 we{
+        std::fabs(m.m[0][0]) * e.x + std::fabs(m.m[1][0]) * e.y + std::fabs(m.m[2][0]) * e.z,
+        std::fabs(m.m[0][1]) * e.x + std::fabs(m.m[1][1]) * e.y + std::fabs(m.m[2][1]) * e.z,
+        std::fabs(m.m[0][2]) * e.x + std::fabs(m.m[1][2]) * e.y + std::fabs(m.m[2][2]) * e.z};
     out.min = c - we;
     out.max = c + we;
     out.empty = false;

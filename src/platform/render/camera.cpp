@@ -98,6 +98,8 @@ void Camera::OnDisable() {
   if (registeredWith_) registeredWith_->Remove(*this);
 }
 
-void Camera::OnDestroy() { OnDisable(); }
+void Camera::OnDestroy() {
+  OnDisable();
+}
 
 }  // namespace kb

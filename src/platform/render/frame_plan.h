@@ -120,7 +120,7 @@ struct FramePlan {
   bool shadows = false;
   int shadowSize = 0;
   RenderPass shadow;
-  Matrix4x4 shadowMatrix;  // world -> shadow map texture space 0..1
+  Matrix4x4 shadowMatrix;          // world -> shadow map texture space 0..1
   std::vector<RenderPass> passes;  // render targets first, then the screen
   size_t passCount = 0;            // passes in use (the vector keeps its capacity)
   bool anyScreenPass = false;

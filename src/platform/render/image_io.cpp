@@ -32,15 +32,15 @@ bool ReadPng(const std::string& path, PixelImage& out) {
   return Take(data, w, h, path, out);
 }
 
-bool ReadPngFromMemory(const uint8_t* bytes, size_t size, const std::string& name, PixelImage& out) {
+bool ReadPngFromMemory(const uint8_t* bytes, size_t size, const std::string& name,
+                       PixelImage& out) {
   if (!bytes || size == 0 || size > 0x7fffffff) {
     log::Error("cannot read image '" + name + "': no data");
     return false;
   }
   int w = 0, h = 0, n = 0;
   stbi_set_flip_vertically_on_load(0);
-  unsigned char* data =
-      stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
+  unsigned char* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
   return Take(data, w, h, name, out);
 }
 

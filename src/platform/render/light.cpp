@@ -10,7 +10,9 @@ Light::~Light() {
   if (registeredWith_) registeredWith_->Remove(*this);
 }
 
-Vector3 Light::direction() const { return transform().forward().normalized(); }
+Vector3 Light::direction() const {
+  return transform().forward().normalized();
+}
 
 void Light::OnEnable() {
   if (Renderer* r = engine().services().renderer) r->Add(*this);
@@ -20,6 +22,8 @@ void Light::OnDisable() {
   if (registeredWith_) registeredWith_->Remove(*this);
 }
 
-void Light::OnDestroy() { OnDisable(); }
+void Light::OnDestroy() {
+  OnDisable();
+}
 
 }  // namespace kb

@@ -37,7 +37,9 @@ void SetProp(std::vector<std::pair<std::string, T>>& v, const std::string& k, T 
   v.emplace_back(k, std::move(val));
 }
 
-bool KnownShader(const std::string& s) { return s == "Standard" || s == "Unlit"; }
+bool KnownShader(const std::string& s) {
+  return s == "Standard" || s == "Unlit";
+}
 
 }  // namespace
 
@@ -82,7 +84,9 @@ Material& Material::operator=(const Material& o) {
   return *this;
 }
 
-void Material::touch() { version_ = NextAssetVersion(); }
+void Material::touch() {
+  version_ = NextAssetVersion();
+}
 
 void Material::setShader(std::string s) {
   if (!KnownShader(s))

@@ -5,16 +5,22 @@
 
 namespace kb {
 
-Mesh::Mesh() { touch(); }
-Mesh::Mesh(std::string name) : name_(std::move(name)) { touch(); }
+Mesh::Mesh() {
+  touch();
+}
+Mesh::Mesh(std::string name) : name_(std::move(name)) {
+  touch();
+}
 
-void Mesh::touch() { version_ = NextAssetVersion(); }
+void Mesh::touch() {
+  version_ = NextAssetVersion();
+}
 
 bool Mesh::checkLength(size_t n, const char* what) const {
   if (n == 0 || n == vertices_.size()) return true;
   log::Error("mesh '" + name_ + "': " + std::to_string(n) + " " + what + " for " +
-             std::to_string(vertices_.size()) + " vertices; set the vertices first, one " +
-             what + " per vertex");
+             std::to_string(vertices_.size()) + " vertices; set the vertices first, one " + what +
+             " per vertex");
   return false;
 }
 
@@ -46,8 +52,8 @@ bool Mesh::setTriangles(std::vector<int> indices, int submesh) {
   }
   for (int i : indices)
     if (i < 0 || static_cast<size_t>(i) >= vertices_.size()) {
-      log::Error("mesh '" + name_ + "': triangle index " + std::to_string(i) +
-                 " is outside the " + std::to_string(vertices_.size()) +
+      log::Error("mesh '" + name_ + "': triangle index " + std::to_string(i) + " is outside the " +
+                 std::to_string(vertices_.size()) +
                  " vertices; set the vertices before the triangles");
       return false;
     }

@@ -18,7 +18,9 @@ MeshRenderer::~MeshRenderer() {
   if (filter_ && filter_->renderer_ == this) filter_->renderer_ = nullptr;
 }
 
-void MeshRenderer::materialsChanged() { ++materialsStamp_; }
+void MeshRenderer::materialsChanged() {
+  ++materialsStamp_;
+}
 
 void MeshRenderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
   materials_ = std::move(m);
@@ -96,7 +98,9 @@ Bounds MeshRenderer::bounds() const {
   return mesh->bounds().Transformed(transform().localToWorldMatrix());
 }
 
-void MeshRenderer::Awake() { meshFilter(); }
+void MeshRenderer::Awake() {
+  meshFilter();
+}
 
 void MeshRenderer::OnEnable() {
   if (Renderer* r = engine().services().renderer) r->Add(*this);

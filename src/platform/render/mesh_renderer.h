@@ -65,8 +65,8 @@ class MeshRenderer : public Component {
   bool UpdateWorld();
 
   std::vector<std::shared_ptr<Material>> materials_;
-  std::vector<bool> owned_;           // slot holds this renderer's own copy
-  uint64_t materialsStamp_ = 0;        // bumped whenever a slot is replaced
+  std::vector<bool> owned_;             // slot holds this renderer's own copy
+  uint64_t materialsStamp_ = 0;         // bumped whenever a slot is replaced
   Renderer* registeredWith_ = nullptr;  // set while active and enabled
   int slot_ = -1;
   mutable MeshFilter* filter_ = nullptr;

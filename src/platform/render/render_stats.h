@@ -7,13 +7,13 @@
 namespace kb {
 
 struct RenderStats {
-  int64_t frame = 0;          ///< frames rendered so far, this one included
-  int drawCalls = 0;          ///< every draw the GPU is asked for: scene, shadows, sky, UI
-  int sceneDrawCalls = 0;     ///< opaque and transparent geometry of the camera passes
-  int shadowDrawCalls = 0;    ///< geometry drawn into the shadow map
+  int64_t frame = 0;        ///< frames rendered so far, this one included
+  int drawCalls = 0;        ///< every draw the GPU is asked for: scene, shadows, sky, UI
+  int sceneDrawCalls = 0;   ///< opaque and transparent geometry of the camera passes
+  int shadowDrawCalls = 0;  ///< geometry drawn into the shadow map
   int skyDrawCalls = 0;
-  int screenDrawCalls = 0;    ///< UI draws
-  int64_t triangles = 0;      ///< all triangles of all the draws above
+  int screenDrawCalls = 0;  ///< UI draws
+  int64_t triangles = 0;    ///< all triangles of all the draws above
   int64_t sceneTriangles = 0;
   int cameras = 0;            ///< camera passes (screen and render targets)
   int visibleRenderers = 0;   ///< renderers drawn by a camera pass, merged ones included
@@ -21,7 +21,7 @@ struct RenderStats {
   int staticBatchDraws = 0;   ///< draws of merged static geometry
   int dynamicBatchDraws = 0;  ///< draws that gather many small meshes
   int dynamicBatchedRenderers = 0;
-  int shadowMapSize = 0;      ///< 0 when no shadows were drawn
+  int shadowMapSize = 0;  ///< 0 when no shadows were drawn
 };
 
 /// One draw, kept when recording is on (tests look at what was drawn).
@@ -32,7 +32,7 @@ struct DrawRecord {
   std::string material;  ///< material name
   std::string object;    ///< the drawn object's name (the first one of a batch)
   int triangles = 0;
-  int objects = 1;       ///< renderers in this draw
+  int objects = 1;  ///< renderers in this draw
 };
 
 }  // namespace kb

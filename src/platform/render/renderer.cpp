@@ -69,11 +69,15 @@ bool ActiveChain(const GameObject& go) {
   return true;
 }
 
-Color Scaled(const Color& c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
+Color Scaled(const Color& c, float s) {
+  return {c.r * s, c.g * s, c.b * s, c.a};
+}
 
 }  // namespace
 
-Renderer::Renderer() { plan_.passes.reserve(4); }
+Renderer::Renderer() {
+  plan_.passes.reserve(4);
+}
 
 Renderer::~Renderer() {
   if (window_ && window_->valid()) window_->MakeCurrent();
@@ -94,8 +98,8 @@ bool Renderer::AttachWindow(GlWindow& window) {
   if (!dev) return false;
   device_ = std::move(dev);
   window_ = &window;
-  log::Info("renderer: drawing with " + std::string(window.isEs() ? "OpenGL ES" : "OpenGL") +
-            " " + window.glVersion() + " on " + window.glRenderer());
+  log::Info("renderer: drawing with " + std::string(window.isEs() ? "OpenGL ES" : "OpenGL") + " " +
+            window.glVersion() + " on " + window.glRenderer());
   return true;
 }
 
@@ -107,8 +111,9 @@ void Renderer::DetachWindow() {
 
 bool Renderer::WindowGone() {
   if (!device_ || (window_ && window_->valid())) return false;
-  log::Error("renderer: the GL window was closed while in use; drawing headless from now on "
-             "(call DetachWindow before destroying the window)");
+  log::Error(
+      "renderer: the GL window was closed while in use; drawing headless from now on "
+      "(call DetachWindow before destroying the window)");
   device_.reset();
   window_ = nullptr;
   return true;
@@ -221,7 +226,8 @@ int Renderer::MergeStatic(GameObject& root) {
   std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
     if (a.material.get() != b.material.get()) return a.material.get() < b.material.get();
     if (a.r->castShadows != b.r->castShadows) return a.r->castShadows < b.r->castShadows;
-    if (a.r->receiveShadows != b.r->receiveShadows) return a.r->receiveShadows < b.r->receiveShadows;
+    if (a.r->receiveShadows != b.r->receiveShadows)
+      return a.r->receiveShadows < b.r->receiveShadows;
     return a.cellKey < b.cellKey;
   });
   StaticBatch* batch = nullptr;
@@ -303,11 +309,10 @@ void Renderer::CheckUnseenSources() {
 }
 
 void Renderer::DropEmptyBatches() {
-  batches_.erase(std::remove_if(batches_.begin(), batches_.end(),
-                                [](const std::unique_ptr<StaticBatch>& b) {
-                                  return b->liveSources == 0;
-                                }),
-                 batches_.end());
+  batches_.erase(
+      std::remove_if(batches_.begin(), batches_.end(),
+                     [](const std::unique_ptr<StaticBatch>& b) { return b->liveSources == 0; }),
+      batches_.end());
 }
 
 bool Renderer::SourceUnchanged(StaticBatch::Source& s) {
@@ -332,8 +337,8 @@ void Renderer::SceneSwitched() {
 
 // ---------------------------------------------------------------- planning
 
-void Renderer::Collect(RenderPass& pass, const float (*planes)[4], float maxDistance,
-                       uint32_t mask, Purpose purpose) {
+void Renderer::Collect(RenderPass& pass, const float (*planes)[4], float maxDistance, uint32_t mask,
+                       Purpose purpose) {
   const bool shadow = purpose == Purpose::Shadow;
   const Vector3 eye = pass.eye;
   const bool sortRuns = !device_ || device_->multiDraw();
@@ -424,9 +429,10 @@ void Renderer::Collect(RenderPass& pass, const float (*planes)[4], float maxDist
     for (int i = 0; i < subs && i < static_cast<int>(r->materials_.size()); ++i) {
       const Material* mat = r->materials_[i].get();
       if (!mat) {
-        log::ErrorOnce("nomat:" + r->gameObject().name(),
-                       "renderer on '" + r->gameObject().name() + "' has no material for sub-mesh " +
-                           std::to_string(i) + "; it is not drawn");
+        log::ErrorOnce("nomat:" + r->gameObject().name(), "renderer on '" + r->gameObject().name() +
+                                                              "' has no material for sub-mesh " +
+                                                              std::to_string(i) +
+                                                              "; it is not drawn");
         continue;
       }
       if (shadow && mat->transparent()) continue;
@@ -534,7 +540,7 @@ void Renderer::PlanShadows(const Camera& cam) {
   plan_.shadows = false;
   if (!q.shadows || !s || !s->shadows || s->intensity <= 0.0f) return;
   Vector3 dir = s->direction();  // the way the light travels
-  if (dir.y > -0.05f) return;      // the sun at or below the horizon casts no useful shadow
+  if (dir.y > -0.05f) return;    // the sun at or below the horizon casts no useful shadow
 
   // A sphere around the near part of the camera's view, out to the shadow distance.
   const Transform& ct = cam.transform();
@@ -550,8 +556,8 @@ void Renderer::PlanShadows(const Camera& cam) {
   }
   Vector3 centre = ct.position() + ct.forward() * c;
 
-  Quaternion rot = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward()
-                                                                          : Vector3::up());
+  Quaternion rot =
+      Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
   Matrix4x4 lightView = Matrix4x4::View(Vector3::zero(), rot);
   Vector3 lc = lightView.MultiplyPoint(centre);
   // Snap to whole texels so that the shadows do not crawl as the camera moves.
@@ -675,7 +681,7 @@ void Renderer::RecordPass(const RenderPass& pass, bool shadow) {
   for (const auto* list : {&pass.opaque, &pass.transparent})
     for (const DrawItem& d : *list) {
       DrawRecord rec;
-      rec.kind = shadow                         ? DrawRecord::Kind::Shadow
+      rec.kind = shadow                        ? DrawRecord::Kind::Shadow
                  : d.kind == DrawKind::Static  ? DrawRecord::Kind::StaticBatch
                  : d.kind == DrawKind::Dynamic ? DrawRecord::Kind::DynamicBatch
                                                : DrawRecord::Kind::Single;
@@ -719,8 +725,9 @@ void Renderer::Render() {
     for (size_t i = 0; i < plan_.passCount; ++i) RecordPass(plan_.passes[i], false);
   }
   if (!plan_.anyScreenPass)
-    log::WarningOnce("render:nocamera", "no camera draws to the screen (enable a camera tagged "
-                                        "\"MainCamera\")");
+    log::WarningOnce("render:nocamera",
+                     "no camera draws to the screen (enable a camera tagged "
+                     "\"MainCamera\")");
   if (device_ && !WindowGone()) {
     window_->MakeCurrent();
     device_->DrawFrame(plan_);
@@ -766,8 +773,9 @@ void Renderer::FrameEnd() {
 
 bool Renderer::ReadPixels(PixelImage& out) {
   if (!device_ || !window_) {
-    log::Error("screenshots need a GL backend (--backend window or offscreen); the headless "
-               "renderer draws no pixels");
+    log::Error(
+        "screenshots need a GL backend (--backend window or offscreen); the headless "
+        "renderer draws no pixels");
     return false;
   }
   return window_->ReadPixels(out);

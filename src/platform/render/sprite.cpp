@@ -12,8 +12,8 @@ Sprite::Sprite(std::shared_ptr<Texture> texture, std::string name)
   }
 }
 
-Sprite::Sprite(std::shared_ptr<Texture> texture, const SpriteRect& rect,
-               const SpriteBorder& border, std::string name)
+Sprite::Sprite(std::shared_ptr<Texture> texture, const SpriteRect& rect, const SpriteBorder& border,
+               std::string name)
     : texture_(std::move(texture)), rect_(rect), border_(border), name_(std::move(name)) {
   float tw = texture_ ? static_cast<float>(texture_->width()) : rect.x + rect.width;
   float th = texture_ ? static_cast<float>(texture_->height()) : rect.y + rect.height;
@@ -27,8 +27,12 @@ Sprite::Sprite(std::shared_ptr<Texture> texture, const SpriteRect& rect,
   border_.top = std::clamp(border_.top, 0.0f, rect_.height - border_.bottom);
 }
 
-float Sprite::uMin() const { return texture_ ? rect_.x / texture_->width() : 0.0f; }
-float Sprite::vMin() const { return texture_ ? rect_.y / texture_->height() : 0.0f; }
+float Sprite::uMin() const {
+  return texture_ ? rect_.x / texture_->width() : 0.0f;
+}
+float Sprite::vMin() const {
+  return texture_ ? rect_.y / texture_->height() : 0.0f;
+}
 float Sprite::uMax() const {
   return texture_ ? (rect_.x + rect_.width) / texture_->width() : 1.0f;
 }

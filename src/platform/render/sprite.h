@@ -25,12 +25,11 @@ class Sprite {
   /// The whole texture.
   explicit Sprite(std::shared_ptr<Texture> texture, std::string name = "");
   /// A part of it; the rect is clamped to the texture and the border to the rect.
-  Sprite(std::shared_ptr<Texture> texture, const SpriteRect& rect,
-         const SpriteBorder& border = {}, std::string name = "");
+  Sprite(std::shared_ptr<Texture> texture, const SpriteRect& rect, const SpriteBorder& border = {},
+         std::string name = "");
 
-  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture,
-                                        const SpriteRect& rect, const SpriteBorder& border = {},
-                                        std::string name = "") {
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, const SpriteRect& rect,
+                                        const SpriteBorder& border = {}, std::string name = "") {
     return std::make_shared<Sprite>(std::move(texture), rect, border, std::move(name));
   }
 

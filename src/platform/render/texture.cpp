@@ -27,7 +27,9 @@ Texture::Texture(int width, int height)
   version_ = NextAssetVersion();
 }
 
-Texture::~Texture() { registry().live.erase(id_); }
+Texture::~Texture() {
+  registry().live.erase(id_);
+}
 
 void Texture::setFilterMode(FilterMode f) {
   if (f != filter_) {
@@ -43,7 +45,9 @@ void Texture::setWrapMode(WrapMode w) {
   }
 }
 
-void Texture::touch() { version_ = NextAssetVersion(); }
+void Texture::touch() {
+  version_ = NextAssetVersion();
+}
 
 Texture* Texture::Find(TextureId id) {
   if (id == 0) return nullptr;
@@ -52,6 +56,8 @@ Texture* Texture::Find(TextureId id) {
   return it == live.end() ? nullptr : it->second;
 }
 
-size_t Texture::LiveCount() { return registry().live.size(); }
+size_t Texture::LiveCount() {
+  return registry().live.size();
+}
 
 }  // namespace kb

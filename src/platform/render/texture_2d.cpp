@@ -18,7 +18,9 @@ int ClampSide(int v, const char* what) {
   return v < 1 ? 1 : kMaxSide;
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
+}
 
 std::shared_ptr<Texture2D> FromImage(const PixelImage& img, const std::string& name) {
   if (img.width < 1 || img.height < 1 || img.width > kMaxSide || img.height > kMaxSide) {

@@ -95,11 +95,31 @@ TEST(Meshes, BadArraysAreRefusedAndTheMeshKeepsWhatItHad) {
     const char* error;
   };
   const Case cases[] = {
-      {"index past the end", [&] { return m.setTriangles({0, 1, 3}); }, "triangle index 3"},
-      {"not whole triangles", [&] { return m.setTriangles({0, 1}); }, "not a multiple of 3"},
-      {"negative sub-mesh", [&] { return m.setTriangles({0, 1, 2}, -1); }, "sub-mesh -1"},
-      {"uv count", [&] { return m.setUv({{0, 0}}); }, "1 texture coordinates for 3 vertices"},
-      {"normal count", [&] { return m.setNormals({{0, 1, 0}, {0, 1, 0}}); }, "2 normals"},
+      {"index past the end",
+       [&] {
+         return m.setTriangles({0, 1, 3});
+       },
+       "triangle index 3"},
+      {"not whole triangles",
+       [&] {
+         return m.setTriangles({0, 1});
+       },
+       "not a multiple of 3"},
+      {"negative sub-mesh",
+       [&] {
+         return m.setTriangles({0, 1, 2}, -1);
+       },
+       "sub-mesh -1"},
+      {"uv count",
+       [&] {
+         return m.setUv({{0, 0}});
+       },
+       "1 texture coordinates for 3 vertices"},
+      {"normal count",
+       [&] {
+         return m.setNormals({{0, 1, 0}, {0, 1, 0}});
+       },
+       "2 normals"},
   };
   for (const Case& c : cases) {
     LogCapture capture;
@@ -118,8 +138,8 @@ TEST(Textures, PngRoundTripKeepsTheBottomRowFirst) {
   PixelImage img;
   img.width = 3;
   img.height = 2;
-  img.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,          // top row
-              255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 128};  // bottom row
+  img.rgba = {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,   // top row
+              255, 255, 255, 255, 0, 0,   0, 255, 128, 128, 128, 128};  // bottom row
   ASSERT_TRUE(WritePng(path, img));
   auto tex = Texture2D::LoadPng(path);
   std::remove(path.c_str());

@@ -37,14 +37,15 @@ struct GlScene : RenderScene {
   }
 };
 
-
 /// Pixel (x, y) counted from the top-left, as in the image.
 inline Color PixelAt(const PixelImage& img, int x, int y) {
   const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
   return Color::rgb8(p[0], p[1], p[2], p[3]);
 }
 
-inline float Luma(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+inline float Luma(const Color& c) {
+  return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
 
 inline float ColorDistance(const Color& a, const Color& b) {
   return std::fmax(std::fabs(a.r - b.r), std::fmax(std::fabs(a.g - b.g), std::fabs(a.b - b.b)));

@@ -66,9 +66,10 @@ TEST_P(GlRender, MergedStaticGeometryLooksTheSameAsSeparateObjects) {
     blue->setColor({0.2f, 0.3f, 0.9f});
     auto cube = CubeMesh();
     for (int i = 0; i < 25; ++i) {
-      GameObject& go = s.Object("Box", cube, i % 2 ? red : blue,
-                                {static_cast<float>(i % 5) * 2 - 4, 0, static_cast<float>(i / 5) * 2 - 2},
-                                &root.transform());
+      GameObject& go =
+          s.Object("Box", cube, i % 2 ? red : blue,
+                   {static_cast<float>(i % 5) * 2 - 4, 0, static_cast<float>(i / 5) * 2 - 2},
+                   &root.transform());
       go.transform().setLocalScale({1, 1 + (i % 3) * 0.5f, 1});
       go.transform().setRotation(Quaternion::Euler(0, i * 17.0f, 0));
     }
@@ -103,7 +104,8 @@ TEST_P(GlRender, ShadowsDarkenTheGroundAtTheHigherLevelsOnly) {
     Camera& cam = *s.renderer.mainCamera();
     Vector3 under = cam.WorldToScreenPoint({0, 0, -0.7f});
     Vector3 open = cam.WorldToScreenPoint({4, 0, -0.7f});
-    Color shaded = PixelAt(img, static_cast<int>(under.x), img.height - 1 - static_cast<int>(under.y));
+    Color shaded =
+        PixelAt(img, static_cast<int>(under.x), img.height - 1 - static_cast<int>(under.y));
     Color lit = PixelAt(img, static_cast<int>(open.x), img.height - 1 - static_cast<int>(open.y));
     if (level == 4) {
       EXPECT_GT(s.renderer.stats().shadowDrawCalls, 0);
@@ -145,8 +147,8 @@ TEST_P(GlRender, CameraDrawsIntoATextureTheUiShows) {
   s.Frame();
   s.engine.RemoveModule(&ui);
   PixelImage img = s.Shot("minimap");
-  EXPECT_LT(ColorDistance(PixelAt(img, 80, 120), Color::green()), 0.02f);  // the map's centre
-  EXPECT_LT(ColorDistance(PixelAt(img, 2, 2), Color::red()), 0.02f);       // its clear colour
+  EXPECT_LT(ColorDistance(PixelAt(img, 80, 120), Color::green()), 0.02f);   // the map's centre
+  EXPECT_LT(ColorDistance(PixelAt(img, 2, 2), Color::red()), 0.02f);        // its clear colour
   EXPECT_LT(ColorDistance(PixelAt(img, 300, 120), Color::black()), 0.02f);  // the main view
   EXPECT_EQ(s.renderer.stats().cameras, 2);
   EXPECT_EQ(s.renderer.stats().screenDrawCalls, 1);

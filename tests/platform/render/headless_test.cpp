@@ -13,14 +13,15 @@ TEST(HeadlessRender, CountsWhatTheMainCameraSees) {
   auto mat = std::make_shared<Material>("Standard", "Grey");
   auto cube = CubeMesh();
   s.Object("Front", cube, mat, {0, 0, 0});
-  s.Object("Behind", cube, mat, {0, 0, -20});       // behind the camera
-  s.Object("Far", cube, mat, {0, 0, 5000});         // past the far plane
+  s.Object("Behind", cube, mat, {0, 0, -20});  // behind the camera
+  s.Object("Far", cube, mat, {0, 0, 5000});    // past the far plane
   GameObject& hidden = s.Object("Hidden", cube, mat, {1, 0, 0});
   hidden.SetActive(false);
   // A big mesh (over the dynamic batching limit) is drawn on its own.
   auto big = std::make_shared<Mesh>("Big");
   std::vector<Vector3> verts(400, Vector3{0, 0, 0});
-  for (int i = 0; i < 400; ++i) verts[i] = {static_cast<float>(i % 20) * 0.01f, static_cast<float>(i / 20) * 0.01f, 0};
+  for (int i = 0; i < 400; ++i)
+    verts[i] = {static_cast<float>(i % 20) * 0.01f, static_cast<float>(i / 20) * 0.01f, 0};
   big->setVertices(verts);
   big->setTriangles({0, 1, 20});
   s.Object("BigOne", big, mat, {0, 1, 0});
@@ -127,7 +128,8 @@ TEST(HeadlessRender, MergedObjectsThatChangeLeaveTheirBatch) {
   auto cube = CubeMesh();
   std::vector<GameObject*> objs;
   for (int i = 0; i < 10; ++i)
-    objs.push_back(&s.Object("Stone", cube, mat, {static_cast<float>(i) - 5, 0, 0}, &root.transform()));
+    objs.push_back(
+        &s.Object("Stone", cube, mat, {static_cast<float>(i) - 5, 0, 0}, &root.transform()));
   ASSERT_EQ(s.renderer.MergeStatic(root), 10);
   s.Frame();
   EXPECT_EQ(s.renderer.stats().sceneDrawCalls, 1);
@@ -169,8 +171,8 @@ TEST(HeadlessRender, AMergedObjectMovedIntoViewFromOutOfSightShowsUp) {
 
 TEST(QualityLevels, SixNamedLevelsSetByIndex) {
   QualitySettings q;
-  EXPECT_EQ(q.names(), (std::vector<std::string>{"Very Low", "Low", "Medium", "High", "Very High",
-                                                 "Ultra"}));
+  EXPECT_EQ(q.names(),
+            (std::vector<std::string>{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"}));
   EXPECT_EQ(q.GetQualityLevel(), QualitySettings::kDefaultLevel);
   for (int i = 1; i < QualitySettings::kCount; ++i) {
     EXPECT_GE(q.level(i).drawDistance, q.level(i - 1).drawDistance);
@@ -251,8 +253,10 @@ TEST(Cameras, RenderTargetsDrawBeforeTheScreenAndUiIsCounted) {
   s.Object("Cube", CubeMesh(), std::make_shared<Material>());
   ScreenStub ui(s.renderer);  // added after the renderer: submits after the 3D is drawn
   s.engine.AddModule(&ui);
-  ScreenVertex q[4] = {{0, 0, 0, 0, Color::white()}, {0, 9, 0, 1, Color::white()},
-                       {9, 9, 1, 1, Color::white()}, {9, 0, 1, 0, Color::white()}};
+  ScreenVertex q[4] = {{0, 0, 0, 0, Color::white()},
+                       {0, 9, 0, 1, Color::white()},
+                       {9, 9, 1, 1, Color::white()},
+                       {9, 0, 1, 0, Color::white()}};
   ui.batch.AddQuad(map.targetTexture->id(), {}, q);
   ui.batch.AddQuad(0, {0, 0, 5, 5}, q);  // another clip: a second draw
   s.Frame();

@@ -30,7 +30,8 @@ TEST(WindowBackend, DrawsAndResizesOnADisplay) {
   s.Frame();
   PixelImage img;
   ASSERT_TRUE(window.ReadPixels(img));
-  if (const char* dir = std::getenv("KB_RENDER_TEST_SHOTS")) WritePng(std::string(dir) + "/window.png", img);
+  if (const char* dir = std::getenv("KB_RENDER_TEST_SHOTS"))
+    WritePng(std::string(dir) + "/window.png", img);
   window.SwapBuffers();
   Color centre = PixelAt(img, img.width / 2, img.height / 2);
   Color corner = PixelAt(img, 1, 1);

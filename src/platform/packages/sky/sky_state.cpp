@@ -16,7 +16,9 @@ float SmoothStep(float a, float b, float x) {
   return t * t * (3.0f - 2.0f * t);
 }
 
-Color Mix(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t); }
+Color Mix(const Color& a, const Color& b, float t) {
+  return Color::Lerp(a, b, t);
+}
 
 Vector3 FromAngles(float elevationDeg, float azimuthDeg) {
   float e = elevationDeg * Mathf::Deg2Rad, a = azimuthDeg * Mathf::Deg2Rad;
@@ -37,9 +39,10 @@ SkyState SkyState::At(float hour, float northDegrees) {
   s.toSun = FromAngles(s.sunElevation, s.sunAzimuth);
 
   const float e = s.sunElevation;
-  const float day = SmoothStep(-6.0f, 8.0f, e);                        // 0 night .. 1 day
-  const float lowSun = 1.0f - SmoothStep(2.0f, 25.0f, e);              // warm light near the horizon
-  const float dusk = std::max(0.0f, 1.0f - std::fabs(e - 1.0f) / 10.0f);  // the red band of twilight
+  const float day = SmoothStep(-6.0f, 8.0f, e);            // 0 night .. 1 day
+  const float lowSun = 1.0f - SmoothStep(2.0f, 25.0f, e);  // warm light near the horizon
+  const float dusk =
+      std::max(0.0f, 1.0f - std::fabs(e - 1.0f) / 10.0f);  // the red band of twilight
 
   // The scene's light: the sun above -2 degrees, the moon below.
   if (e > -2.0f) {

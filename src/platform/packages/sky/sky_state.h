@@ -7,12 +7,12 @@
 namespace kb {
 
 struct SkyState {
-  float hour = 12.0f;          ///< 0..24
-  float sunElevation = 0.0f;   ///< degrees above the horizon (negative below)
-  float sunAzimuth = 0.0f;     ///< degrees about Y from +Z, clockwise seen from above
-  Vector3 toSun;               ///< unit, towards the sun
-  bool moonlight = false;      ///< the scene's light is the moon's
-  Vector3 lightDirection;      ///< unit, the way the scene's light travels
+  float hour = 12.0f;         ///< 0..24
+  float sunElevation = 0.0f;  ///< degrees above the horizon (negative below)
+  float sunAzimuth = 0.0f;    ///< degrees about Y from +Z, clockwise seen from above
+  Vector3 toSun;              ///< unit, towards the sun
+  bool moonlight = false;     ///< the scene's light is the moon's
+  Vector3 lightDirection;     ///< unit, the way the scene's light travels
   Color lightColor;
   float lightIntensity = 1.0f;
   Color ambient;

@@ -9,9 +9,13 @@
 
 namespace kb {
 
-void SkySystem::Awake() { EnsureSun(); }
+void SkySystem::Awake() {
+  EnsureSun();
+}
 
-void SkySystem::OnEnable() { Apply(); }
+void SkySystem::OnEnable() {
+  Apply();
+}
 
 void SkySystem::EnsureSun() {
   if (sun) return;
@@ -39,8 +43,8 @@ void SkySystem::LateUpdate() {
 
 void SkySystem::Apply() {
   if (!std::isfinite(hour)) {
-    log::ErrorOnce("sky:hour", "sky: hour of day is not a number; keeping " +
-                                   std::to_string(state_.hour));
+    log::ErrorOnce("sky:hour",
+                   "sky: hour of day is not a number; keeping " + std::to_string(state_.hour));
     hour = state_.hour;
   }
   if (hour < 0.0f || hour > 24.0f) hour = Mathf::Repeat(hour, 24.0f);
@@ -53,8 +57,8 @@ void SkySystem::Apply() {
     l->intensity = state_.lightIntensity;
     l->shadows = !state_.moonlight;
     Vector3 d = state_.lightDirection;
-    l->transform().setRotation(Quaternion::LookRotation(
-        d, std::fabs(d.y) > 0.99f ? Vector3::forward() : Vector3::up()));
+    l->transform().setRotation(
+        Quaternion::LookRotation(d, std::fabs(d.y) > 0.99f ? Vector3::forward() : Vector3::up()));
   }
   if (Renderer* r = services().renderer) {
     Lighting& lt = r->lighting();

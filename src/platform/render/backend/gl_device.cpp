@@ -143,8 +143,8 @@ GLuint Compile(GLenum kind, const std::string& src, const char* name) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    log::Error(std::string("renderer: shader '") + name + "' does not compile: " +
-               ShaderLog(s, false));
+    log::Error(std::string("renderer: shader '") + name +
+               "' does not compile: " + ShaderLog(s, false));
     glDeleteShader(s);
     return 0;
   }
@@ -169,8 +169,8 @@ bool Build(Program& prog, bool es, const std::string& defines, const char* vs, c
   GLint ok = 0;
   glGetProgramiv(prog.id, GL_LINK_STATUS, &ok);
   if (!ok) {
-    log::Error(std::string("renderer: shader '") + name + "' does not link: " +
-               ShaderLog(prog.id, true));
+    log::Error(std::string("renderer: shader '") + name +
+               "' does not link: " + ShaderLog(prog.id, true));
     glDeleteProgram(prog.id);
     prog.id = 0;
     return false;
@@ -536,7 +536,7 @@ GLuint GlDevice::Impl::TextureFor(const Texture* t) {
   const bool mips = tex.mipmaps() && tex.filterMode() != FilterMode::Point;
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
   GLint mag = tex.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-  GLint min = !mips ? mag
+  GLint min = !mips                                       ? mag
               : tex.filterMode() == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
                                                           : GL_LINEAR_MIPMAP_NEAREST;
   GLint wrap = tex.wrapMode() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -650,7 +650,8 @@ void GlDevice::Impl::SetFrameUniforms(Program& p, const RenderPass& pass, const 
   SetVec3(p.uEye, pass.eye);
   // Row 2 of the view matrix: a world point's distance along the view.
   if (p.uViewZ >= 0)
-    glUniform4f(p.uViewZ, pass.view.m[0][2], pass.view.m[1][2], pass.view.m[2][2], pass.view.m[3][2]);
+    glUniform4f(p.uViewZ, pass.view.m[0][2], pass.view.m[1][2], pass.view.m[2][2],
+                pass.view.m[3][2]);
   SetVec3(p.uToSun, plan.toSun);
   SetVec3(p.uSunColor, plan.sunColor);
   SetVec3(p.uAmbient, plan.ambient);
@@ -691,8 +692,8 @@ void GlDevice::Impl::DrawGeometry(const RenderPass& pass, const DrawItem& d, con
           multiOffsets.push_back((const GLvoid*)(uintptr_t)(pass.runs[i].first * sizeof(uint32_t)));
           multiCounts.push_back(static_cast<GLsizei>(pass.runs[i].count));
         }
-        glMultiDrawElements(GL_TRIANGLES, multiCounts.data(), GL_UNSIGNED_INT,
-                            multiOffsets.data(), static_cast<GLsizei>(d.runCount));
+        glMultiDrawElements(GL_TRIANGLES, multiCounts.data(), GL_UNSIGNED_INT, multiOffsets.data(),
+                            static_cast<GLsizei>(d.runCount));
       } else {
         for (uint32_t i = d.runFirst; i < d.runFirst + d.runCount; ++i)
           glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pass.runs[i].count), GL_UNSIGNED_INT,
@@ -718,8 +719,7 @@ void GlDevice::Impl::DrawGeometry(const RenderPass& pass, const DrawItem& d, con
 }
 
 void GlDevice::Impl::DrawItems(const RenderPass& pass, const std::vector<DrawItem>& items,
-                               const Program& depthProgram, const FramePlan& plan,
-                               bool depthOnly) {
+                               const Program& depthProgram, const FramePlan& plan, bool depthOnly) {
   // Dynamic ranges are numbered over opaque then transparent items.
   const size_t base = &items == &pass.opaque ? 0 : pass.opaque.size();
   const Material* current = nullptr;
@@ -735,8 +735,8 @@ void GlDevice::Impl::DrawItems(const RenderPass& pass, const std::vector<DrawIte
         glEnable(GL_CULL_FACE);
       if (!depthOnly) {
         const MaterialState& s = StateFor(m);
-        uint32_t key = (s.lit ? kLit : 0u) | (s.mainTex ? kMainTex : 0u) |
-                       (s.emissionMap ? kEmissionMap : 0u);
+        uint32_t key =
+            (s.lit ? kLit : 0u) | (s.mainTex ? kMainTex : 0u) | (s.emissionMap ? kEmissionMap : 0u);
         if (s.lit && plan.perPixel) key |= kPerPixel;
         if (s.lit && plan.shadows) key |= kShadows | kPerPixel;
         Program* next = SceneProgram(key);
@@ -819,8 +819,8 @@ void GlDevice::Impl::DrawSky(const RenderPass& pass, const FramePlan& plan) {
 
   if (plan.sunDisc && plan.toSun.y > -0.05f) {
     Vector3 t = plan.toSun;
-    Vector3 right = Vector3::Cross(std::fabs(t.y) > 0.99f ? Vector3::forward() : Vector3::up(), t)
-                        .normalized();
+    Vector3 right =
+        Vector3::Cross(std::fabs(t.y) > 0.99f ? Vector3::forward() : Vector3::up(), t).normalized();
     Vector3 up = Vector3::Cross(t, right).normalized();
     glUseProgram(sun.id);
     SetMat4(sun.uViewProjRot, vpRot);
@@ -857,8 +857,12 @@ std::unique_ptr<GlDevice> GlDevice::Create(bool es) {
   return dev;
 }
 
-bool GlDevice::es() const { return impl_->es; }
-bool GlDevice::multiDraw() const { return impl_->multiDraw; }
+bool GlDevice::es() const {
+  return impl_->es;
+}
+bool GlDevice::multiDraw() const {
+  return impl_->multiDraw;
+}
 
 void GlDevice::DrawFrame(const FramePlan& plan) {
   Impl& d = *impl_;
@@ -886,7 +890,8 @@ void GlDevice::DrawFrame(const FramePlan& plan) {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  const bool offscreen = plan.msaa > 0 || plan.sceneW != plan.screenW || plan.sceneH != plan.screenH;
+  const bool offscreen =
+      plan.msaa > 0 || plan.sceneW != plan.screenW || plan.sceneH != plan.screenH;
   if (offscreen) d.EnsureSceneTarget(plan.sceneW, plan.sceneH, plan.msaa);
 
   if (!plan.anyScreenPass) {
@@ -949,10 +954,9 @@ void GlDevice::DrawFrame(const FramePlan& plan) {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, plan.sceneW, plan.sceneH, 0, 0, plan.screenW, plan.screenH,
-                      GL_COLOR_BUFFER_BIT,
-                      plan.sceneW == plan.screenW && plan.sceneH == plan.screenH ? GL_NEAREST
-                                                                                 : GL_LINEAR);
+    glBlitFramebuffer(
+        0, 0, plan.sceneW, plan.sceneH, 0, 0, plan.screenW, plan.screenH, GL_COLOR_BUFFER_BIT,
+        plan.sceneW == plan.screenW && plan.sceneH == plan.screenH ? GL_NEAREST : GL_LINEAR);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
@@ -987,7 +991,8 @@ void GlDevice::DrawScreen(const ScreenBatch& batch, int screenW, int screenH) {
     if (s.clip.width > 0 && s.clip.height > 0) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(static_cast<GLint>(s.clip.x), static_cast<GLint>(s.clip.y),
-                static_cast<GLsizei>(s.clip.width + 0.5f), static_cast<GLsizei>(s.clip.height + 0.5f));
+                static_cast<GLsizei>(s.clip.width + 0.5f),
+                static_cast<GLsizei>(s.clip.height + 0.5f));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }

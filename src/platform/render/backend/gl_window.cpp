@@ -11,7 +11,9 @@
 namespace kb {
 namespace {
 
-SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
+SDL_Window* Win(void* w) {
+  return static_cast<SDL_Window*>(w);
+}
 
 /// Starts SDL's video with the driver the kind needs ("offscreen" for no display).
 bool StartVideo(GlWindowKind kind, bool& owns, std::string& why) {
@@ -36,7 +38,9 @@ bool StartVideo(GlWindowKind kind, bool& owns, std::string& why) {
 
 GlWindow::GlWindow() = default;
 
-GlWindow::~GlWindow() { Destroy(); }
+GlWindow::~GlWindow() {
+  Destroy();
+}
 
 bool GlWindow::Create(GlWindowKind kind, int width, int height, bool fullscreen,
                       const GlWindowOptions& options) {
@@ -49,9 +53,9 @@ bool GlWindow::Create(GlWindowKind kind, int width, int height, bool fullscreen,
   }
   std::string why;
   if (!StartVideo(kind, ownsVideo_, why)) {
-    log::Error(std::string("cannot open the ") + what + ": SDL video does not start (" + why +
-               (kind == GlWindowKind::Window ? "); is there a display? try --backend offscreen"
-                                             : ")"));
+    log::Error(
+        std::string("cannot open the ") + what + ": SDL video does not start (" + why +
+        (kind == GlWindowKind::Window ? "); is there a display? try --backend offscreen" : ")"));
     return false;
   }
   kind_ = kind;
@@ -200,6 +204,8 @@ bool GlWindow::SaveScreenshot(const std::string& path) const {
   return WritePng(path, img);
 }
 
-uint32_t GlWindow::windowId() const { return window_ ? SDL_GetWindowID(Win(window_)) : 0; }
+uint32_t GlWindow::windowId() const {
+  return window_ ? SDL_GetWindowID(Win(window_)) : 0;
+}
 
 }  // namespace kb

@@ -1,8 +1,9 @@
 // The hour of day: where the sun stands and how the sky, ambient light and fog look,
 // and how the sky system hands that to the renderer.
+#include "platform/packages/sky/sky.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/packages/sky/sky.h"
 #include "platform/render/gl_fixture.h"
 
 namespace kb::test {
@@ -10,10 +11,10 @@ namespace {
 
 struct HourCase {
   float hour;
-  bool night;            // the moon lights the scene
-  float minElevation;    // sun, degrees
+  bool night;          // the moon lights the scene
+  float minElevation;  // sun, degrees
   float maxElevation;
-  float minSkyLuma;      // zenith
+  float minSkyLuma;  // zenith
   float maxSkyLuma;
 };
 
@@ -47,15 +48,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HourCase{0.0f, true, -62.1f, -61.9f, 0.0f, 0.05f},
                       HourCase{6.0f, false, -0.01f, 0.01f, 0.05f, 0.45f},  // sunrise
                       HourCase{12.0f, false, 61.9f, 62.1f, 0.35f, 1.0f},
-                      HourCase{13.0f, false, 55.0f, 62.0f, 0.35f, 1.0f},   // afternoon
+                      HourCase{13.0f, false, 55.0f, 62.0f, 0.35f, 1.0f},    // afternoon
                       HourCase{18.0f, false, -0.01f, 0.01f, 0.05f, 0.45f},  // sunset
-                      HourCase{20.0f, true, -40.0f, -25.0f, 0.0f, 0.05f},  // night
+                      HourCase{20.0f, true, -40.0f, -25.0f, 0.0f, 0.05f},   // night
                       HourCase{24.0f, true, -62.1f, -61.9f, 0.0f, 0.05f},
-                      HourCase{25.0f, true, -61.0f, -58.0f, 0.0f, 0.05f},  // wraps to 1:00
+                      HourCase{25.0f, true, -61.0f, -58.0f, 0.0f, 0.05f},    // wraps to 1:00
                       HourCase{-4.0f, true, -40.0f, -25.0f, 0.0f, 0.05f}));  // wraps to 20:00
 
 TEST(SkyHours, TheSunCrossesFromEastToWest) {
-  EXPECT_GT(SkyState::At(7).toSun.x, 0.5f);   // morning: east is +X
+  EXPECT_GT(SkyState::At(7).toSun.x, 0.5f);  // morning: east is +X
   EXPECT_LT(SkyState::At(17).toSun.x, -0.5f);
   EXPECT_LT(SkyState::At(12).toSun.z, -0.4f);  // noon: behind a camera that looks along +Z
   // Dusk reddens the horizon.
@@ -134,7 +135,9 @@ Frame DrawAt(GlScene& s, float hour, const char* name) {
   f.centre = PixelAt(img, img.width / 2, img.height / 2);
   Camera& cam = *s.renderer.mainCamera();
   int i = 0;
-  for (auto [x, y] : {std::pair{1, 1}, {img.width - 2, 1}, {1, img.height - 2},
+  for (auto [x, y] : {std::pair{1, 1},
+                      {img.width - 2, 1},
+                      {1, img.height - 2},
                       {img.width - 2, img.height - 2}}) {
     f.corners[i] = PixelAt(img, x, y);
     Vector3 o, d;
