@@ -24,8 +24,8 @@ constexpr Campaign kCampaigns[] = {
      Color::rgb8(60, 150, 210), Color::rgb8(200, 235, 250), Color::rgb8(40, 200, 120)},
     {"Sunny Side Car Wash", "Shine in five minutes flat", "Wax included every Sunday",
      Color::rgb8(70, 170, 230), Color::rgb8(255, 230, 140), Color::rgb8(255, 90, 80)},
-    {"Roadside Radio", "Your drive, your music", "Tune in on 98.4",
-     Color::rgb8(90, 30, 90), Color::rgb8(250, 110, 70), Color::rgb8(120, 230, 255)},
+    {"Roadside Radio", "Your drive, your music", "Tune in on 98.4", Color::rgb8(90, 30, 90),
+     Color::rgb8(250, 110, 70), Color::rgb8(120, 230, 255)},
     {"Tow & Go", "Help on every corner of the city", "One call, twenty minutes",
      Color::rgb8(30, 40, 50), Color::rgb8(90, 110, 130), Color::rgb8(255, 140, 0)},
 };
@@ -37,9 +37,13 @@ uint64_t SplitMix(uint64_t& s) {
   return z ^ (z >> 31);
 }
 
-float Unit(uint64_t& s) { return static_cast<float>(SplitMix(s) >> 40) / static_cast<float>(1 << 24); }
+float Unit(uint64_t& s) {
+  return static_cast<float>(SplitMix(s) >> 40) / static_cast<float>(1 << 24);
+}
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t Byte(float v) {
+  return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 // A road running to the horizon under an evening sky, with the sun low and the
 // advertiser's colour on a wheel in the foreground.
@@ -51,7 +55,8 @@ void Paint(AdCreative& c, const Campaign& k, uint64_t& s) {
   const float sunR = 0.09f + 0.04f * Unit(s);
   const float wheelX = Unit(s) < 0.5f ? 0.18f : 0.82f, wheelY = 0.2f, wheelR = 0.14f;
   const float aspect = static_cast<float>(w) / static_cast<float>(h);
-  const Color asphalt = Color::rgb8(52, 54, 60), verge = Color::Lerp(k.horizon, Color::black(), 0.6f);
+  const Color asphalt = Color::rgb8(52, 54, 60),
+              verge = Color::Lerp(k.horizon, Color::black(), 0.6f);
   for (int y = 0; y < h; ++y) {
     const float v = (y + 0.5f) / h;
     for (int x = 0; x < w; ++x) {
@@ -61,8 +66,10 @@ void Paint(AdCreative& c, const Campaign& k, uint64_t& s) {
         px = Color::Lerp(k.horizon, k.sky, (v - horizon) / (1.0f - horizon));
         const float dx = (u - sunX) * aspect, dy = v - sunY;
         const float d = std::sqrt(dx * dx + dy * dy);
-        if (d < sunR) px = Color::Lerp(px, Color::rgb8(255, 240, 200), 0.9f);
-        else if (d < sunR * 1.6f) px = Color::Lerp(px, Color::rgb8(255, 220, 170), 0.35f * (1.6f - d / sunR));
+        if (d < sunR)
+          px = Color::Lerp(px, Color::rgb8(255, 240, 200), 0.9f);
+        else if (d < sunR * 1.6f)
+          px = Color::Lerp(px, Color::rgb8(255, 220, 170), 0.35f * (1.6f - d / sunR));
       } else {
         // Perspective: the road's half width grows from nothing at the horizon.
         const float depth = (horizon - v) / horizon;
@@ -81,7 +88,9 @@ void Paint(AdCreative& c, const Campaign& k, uint64_t& s) {
       // The wheel: tyre, rim in the advertiser's colour, hub.
       const float dx = (u - wheelX) * aspect, dy = v - wheelY;
       const float d = std::sqrt(dx * dx + dy * dy);
-      if (d < wheelR) px = d > wheelR * 0.68f ? Color::rgb8(25, 25, 28) : (d > wheelR * 0.2f ? k.accent : Color::rgb8(60, 60, 64));
+      if (d < wheelR)
+        px = d > wheelR * 0.68f ? Color::rgb8(25, 25, 28)
+                                : (d > wheelR * 0.2f ? k.accent : Color::rgb8(60, 60, 64));
       uint8_t* p = &c.picture[(static_cast<size_t>(y) * w + x) * 4];
       p[0] = Byte(px.r);
       p[1] = Byte(px.g);

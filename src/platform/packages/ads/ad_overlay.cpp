@@ -55,6 +55,7 @@ std::shared_ptr<Sprite> PictureOf(const AdCreative& c) {
   auto tex = std::make_shared<Texture2D>(c.pictureWidth, c.pictureHeight);
   tex->setName("Advert " + c.advertiser);
   tex->setMipmaps(false);
+  tex->setFilterMode(FilterMode::Bilinear);
   tex->SetPixels32(c.picture.data());
   return std::make_shared<Sprite>(tex, "Advert " + c.advertiser);
 }
@@ -74,8 +75,8 @@ void Badge(Engine& e, Transform& parent, Vector2 anchor, Vector2 pivot, Vector2 
   auto& img = mark.AddComponent<Image>();
   img.color = kBadge;
   img.raycastTarget = false;
-  Label(e, "Label", mark.transform(), "Ad", 24, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 34},
-        kInk, TextAnchor::MiddleCenter, true);
+  Label(e, "Label", mark.transform(), "Ad", 24, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 34}, kInk,
+        TextAnchor::MiddleCenter, true);
 }
 
 Vector2 AnchorOf(AdPosition p) {
@@ -105,8 +106,8 @@ std::string VideoCountdownText(float secondsLeft) {
   return "Advert ends in " + std::to_string(s);
 }
 
-AdOverlay AdOverlay::Banner(Engine& e, Transform& canvas, const AdCreative& c,
-                            AdPosition position, AdSize size, std::function<void()> onTap) {
+AdOverlay AdOverlay::Banner(Engine& e, Transform& canvas, const AdCreative& c, AdPosition position,
+                            AdSize size, std::function<void()> onTap) {
   AdOverlay o;
   const Vector2 anchor = AnchorOf(position);
   GameObject& strip = Rect(e, "Banner", canvas, anchor, anchor, {0, 0}, {size.width, size.height});
@@ -115,12 +116,19 @@ AdOverlay AdOverlay::Banner(Engine& e, Transform& canvas, const AdCreative& c,
   strip.AddComponent<Button>().onClick.AddListener(std::move(onTap));
   const float h = size.height;
   Picture(e, strip.transform(), c, {0, 0.5f}, {0, 0.5f}, {0, 0}, {h, h});
-  Label(e, "Headline", strip.transform(), c.headline, static_cast<int>(h * 0.28f), {0, 1},
-        {0, 1}, {h + 20, -10}, {size.width - h - 110, h * 0.5f}, Color::white(),
-        TextAnchor::MiddleLeft, true);
-  Label(e, "Advertiser", strip.transform(), c.advertiser, static_cast<int>(h * 0.22f), {0, 0},
-        {0, 0}, {h + 20, 10}, {size.width - h - 110, h * 0.36f}, c.accent,
-        TextAnchor::MiddleLeft);
+  // One line each, shrunk to fit the strip.
+  Text& headline = Label(e, "Headline", strip.transform(), c.headline, static_cast<int>(h * 0.28f),
+                         {0, 1}, {0, 1}, {h + 20, -10}, {size.width - h - 110, h * 0.5f},
+                         Color::white(), TextAnchor::MiddleLeft, true);
+  Text& advertiser = Label(e, "Advertiser", strip.transform(), c.advertiser,
+                           static_cast<int>(h * 0.22f), {0, 0}, {0, 0}, {h + 20, 10},
+                           {size.width - h - 110, h * 0.36f}, c.accent, TextAnchor::MiddleLeft);
+  for (Text* t : {&headline, &advertiser}) {
+    t->wrap = false;
+    t->bestFit = true;
+    t->minSize = 12;
+    t->maxSize = t->fontSize;
+  }
   Badge(e, strip.transform(), {1, 1}, {1, 1}, {-10, -10});
   return o;
 }
@@ -135,22 +143,21 @@ AdOverlay AdOverlay::FullScreen(Engine& e, Transform& canvas, AdKind kind, const
   screen.AddComponent<Image>().color = video ? Color::black() : kShade;
 
   if (video) {
-    Picture(e, screen.transform(), c, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {1600, 800});
+    Picture(e, screen.transform(), c, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1520, 760});
     Label(e, "Headline", screen.transform(), c.headline, 56, {0.5f, 0}, {0.5f, 0}, {0, 110},
           {1600, 80}, Color::white(), TextAnchor::MiddleCenter, true);
     o.countdown_ = Ref<Text>(Label(e, "Countdown", screen.transform(),
                                    VideoCountdownText(c.videoSeconds), 36, {1, 1}, {1, 1},
-                                   {-40, -30}, {520, 60}, Color::white(),
-                                   TextAnchor::MiddleRight));
+                                   {-40, -30}, {520, 60}, Color::white(), TextAnchor::MiddleRight));
     Badge(e, screen.transform(), {0, 1}, {0, 1}, {40, -40});
-    auto& track = Rect(e, "ProgressTrack", screen.transform(), {0.5f, 0}, {0.5f, 0}, {0, 50},
-                       {1600, 12});
+    auto& track =
+        Rect(e, "ProgressTrack", screen.transform(), {0.5f, 0}, {0.5f, 0}, {0, 50}, {1600, 12});
     auto& trackImg = track.AddComponent<Image>();
     trackImg.color = Color::rgb8(70, 70, 70);
     trackImg.raycastTarget = false;
-    auto& bar = Rect(e, "Progress", track.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                     {1600, 12})
-                    .AddComponent<Image>();
+    auto& bar =
+        Rect(e, "Progress", track.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1600, 12})
+            .AddComponent<Image>();
     bar.color = c.accent;
     bar.type = Image::Type::Filled;
     bar.fillMethod = Image::FillMethod::Horizontal;
@@ -168,16 +175,16 @@ AdOverlay AdOverlay::FullScreen(Engine& e, Transform& canvas, AdKind kind, const
   Badge(e, card.transform(), {0, 1}, {0, 1}, {20, -20});
   Label(e, "Advertiser", card.transform(), c.advertiser, 34, {0.5f, 0}, {0.5f, 0}, {0, 190},
         {1100, 50}, Color::rgb8(110, 115, 130), TextAnchor::MiddleCenter);
-  Label(e, "Headline", card.transform(), c.headline, 54, {0.5f, 0}, {0.5f, 0}, {0, 110},
-        {1100, 76}, kInk, TextAnchor::MiddleCenter, true);
-  Label(e, "Body", card.transform(), c.body, 34, {0.5f, 0}, {0.5f, 0}, {0, 40}, {1100, 56},
-        kInk, TextAnchor::MiddleCenter);
+  Label(e, "Headline", card.transform(), c.headline, 54, {0.5f, 0}, {0.5f, 0}, {0, 110}, {1100, 76},
+        kInk, TextAnchor::MiddleCenter, true);
+  Label(e, "Body", card.transform(), c.body, 34, {0.5f, 0}, {0.5f, 0}, {0, 40}, {1100, 56}, kInk,
+        TextAnchor::MiddleCenter);
 
   auto& close = Rect(e, "Close", screen.transform(), {1, 1}, {1, 1}, {-36, -36}, {96, 96});
   close.AddComponent<Image>().color = Color::rgb8(255, 255, 255, 230);
   close.AddComponent<Button>().onClick.AddListener(std::move(onClose));
-  Label(e, "Label", close.transform(), "X", 52, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96},
-        kInk, TextAnchor::MiddleCenter, true);
+  Label(e, "Label", close.transform(), "X", 52, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96}, kInk,
+        TextAnchor::MiddleCenter, true);
   return o;
 }
 
@@ -195,7 +202,9 @@ void AdOverlay::Remove() {
   root_.reset();
 }
 
-GameObject* AdOverlay::root() const { return root_.get(); }
+GameObject* AdOverlay::root() const {
+  return root_.get();
+}
 
 std::string AdOverlay::countdownText() const {
   Text* t = countdown_.get();

@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kUiLayer = 5;
 
-float NonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
+float NonNegative(float v) {
+  return std::isfinite(v) && v > 0 ? v : 0.0f;
+}
 
 Ref<AdService>& Cached() {
   static Ref<AdService> cached;
@@ -45,7 +47,9 @@ AdService& AdService::For(Engine& engine) {
   return s;
 }
 
-void AdService::Awake() { random_.InitState(engine().random().NextU64()); }
+void AdService::Awake() {
+  random_.InitState(engine().random().NextU64());
+}
 
 void AdService::OnDestroy() {
   worker_.Stop();
@@ -66,7 +70,9 @@ bool AdService::headless() const {
   return !r || std::string_view(r->backendName()) == "headless";
 }
 
-double AdService::now() const { return engine().time().unscaledTime(); }
+double AdService::now() const {
+  return engine().time().unscaledTime();
+}
 
 size_t AdService::shownCount() const {
   return std::count_if(shown_.begin(), shown_.end(), [](const Shown& s) { return !s.closing; });
@@ -78,8 +84,13 @@ void AdService::BeginLoad(AdUnit& unit) {
   const GameSettings& cfg = settings();
   const int k = static_cast<int>(unit.kind());
   ++stats_.requests[k];
-  PendingLoad load{++seq_, now() + NonNegative(cfg.adLatencySeconds), unit.weak_from_this(),
-                   unit.generation_, false, 0, {}};
+  PendingLoad load{++seq_,
+                   now() + NonNegative(cfg.adLatencySeconds),
+                   unit.weak_from_this(),
+                   unit.generation_,
+                   false,
+                   0,
+                   {}};
   if (unit.adUnitId().empty()) {
     log::ErrorOnce(std::string("ads.emptyUnit.") + AdKindName(unit.kind()),
                    std::string("Adverts: the ") + AdKindName(unit.kind()) +
@@ -178,8 +189,8 @@ bool AdService::ShowFullScreen(AdUnit& unit) {
   const AdCreative* c = unit.creative();
   if (!c) return false;
   const uint64_t id = ++seq_;
-  AdOverlay overlay = AdOverlay::FullScreen(engine(), transform(), unit.kind(), *c,
-                                            [this, id] { Close(id); });
+  AdOverlay overlay =
+      AdOverlay::FullScreen(engine(), transform(), unit.kind(), *c, [this, id] { Close(id); });
   const double t = now();
   double closesAt = -1;
   const float length = unit.kind() == AdKind::Video ? c->videoSeconds : 0.0f;

@@ -9,7 +9,9 @@ namespace kb {
 AdUnit::AdUnit(AdService& service, AdKind kind, std::string unitId)
     : service_(service), kind_(kind), unitId_(std::move(unitId)) {}
 
-AdService* AdUnit::service() const { return service_.get(); }
+AdService* AdUnit::service() const {
+  return service_.get();
+}
 
 void AdUnit::LoadAd(const AdRequest& request) {
   if (destroyed_) return;

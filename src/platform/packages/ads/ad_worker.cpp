@@ -4,7 +4,9 @@
 
 namespace kb {
 
-AdWorker::~AdWorker() { Stop(); }
+AdWorker::~AdWorker() {
+  Stop();
+}
 
 uint64_t AdWorker::Submit(Job job) {
   std::lock_guard lock(mutex_);
@@ -38,9 +40,12 @@ bool AdWorker::IsDone(uint64_t ticket) const {
 void AdWorker::Cancel(uint64_t ticket) {
   std::lock_guard lock(mutex_);
   results_.erase(ticket);
-  auto it = std::find_if(queue_.begin(), queue_.end(), [&](const auto& j) { return j.first == ticket; });
-  if (it != queue_.end()) queue_.erase(it);
-  else if (busy_ == ticket) cancelled_.insert(ticket);
+  auto it =
+      std::find_if(queue_.begin(), queue_.end(), [&](const auto& j) { return j.first == ticket; });
+  if (it != queue_.end())
+    queue_.erase(it);
+  else if (busy_ == ticket)
+    cancelled_.insert(ticket);
 }
 
 void AdWorker::Stop() {

@@ -35,6 +35,8 @@ void BannerAd::Hide() {
   if (AdService* s = service()) s->SetBannerVisible(*this, false);
 }
 
-void BannerAd::Destroy() { AdUnit::Destroy(); }
+void BannerAd::Destroy() {
+  AdUnit::Destroy();
+}
 
 }  // namespace kb
