@@ -135,15 +135,18 @@ struct BulletScene {
   btBoxShape chassisShape{btVector3(0.9f, 0.3f, 2)};
   btBoxShape cabinShape{btVector3(0.8f, 0.3f, 1)};
   btCompoundShape carShape, routeShape;
-  std::vector<std::unique_ptr<btCollisionObject>> statics;
+  std::vector<std::unique_ptr<btRigidBody>> statics;
   std::unique_ptr<btRigidBody> car, route;
   btVehicleRaycaster* raycaster = nullptr;
   std::unique_ptr<btRaycastVehicle> vehicle;
   btRaycastVehicle::btVehicleTuning tuning;
   int step = 0;
 
-  BulletScene() {
+  /// refreshStill: Bullet's default of refreshing every object's bounds each step; the
+  /// engine's world refreshes only what moves, as the tuned loop does.
+  explicit BulletScene(bool refreshStill) {
     world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(refreshStill);
     std::vector<Vector3> v;
     std::vector<uint32_t> idx;
     GroundMesh(v, idx);
@@ -199,18 +202,18 @@ struct BulletScene {
     world.removeVehicle(vehicle.get());
     world.removeRigidBody(car.get());
     world.removeRigidBody(route.get());
-    for (auto& o : statics) world.removeCollisionObject(o.get());
+    for (auto& o : statics) world.removeRigidBody(o.get());
     delete raycaster;
   }
 
+  // Still things the way Bullet's own examples add them: bodies of mass 0.
   void AddStatic(btCollisionShape* shape, const btVector3& at, bool trigger) {
-    auto o = std::make_unique<btCollisionObject>();
-    o->setCollisionShape(shape);
-    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+    btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, shape);
+    ci.m_startWorldTransform.setOrigin(at);
+    auto o = std::make_unique<btRigidBody>(ci);
     if (trigger)
       o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    world.addRigidBody(o.get());
     statics.push_back(std::move(o));
   }
 
@@ -223,10 +226,13 @@ struct BulletScene {
 };
 
 void BM_PlainBulletStep(benchmark::State& state) {
-  BulletScene scene;
+  BulletScene scene(state.range(0) == 0);
   for (auto _ : state) scene.Step();
 }
+// /0: Bullet's defaults; /1: still objects' bounds left alone, as the engine does.
 BENCHMARK(BM_PlainBulletStep)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->DisplayAggregatesOnly();
