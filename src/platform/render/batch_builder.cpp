@@ -62,9 +62,7 @@ void AppendMesh(const Mesh& mesh, int submesh, const Matrix4x4& world, bool mirr
   };
 
   if (allVertices) {
-    vertices.reserve(vertices.size() + pos.size());
     for (size_t i = 0; i < pos.size(); ++i) emit(i);
-    indices.reserve(indices.size() + tris.size());
     for (size_t t = 0; t + 2 < tris.size(); t += 3) {
       indices.push_back(base + tris[t]);
       indices.push_back(base + tris[mirrored ? t + 2 : t + 1]);
