@@ -1,0 +1,71 @@
+// The on-screen pedals and arrows reach the car's controls through the link.
+#include <gtest/gtest.h>
+
+#include "platform/input/input_state.h"
+#include "platform/packages/vehicle/driving_controls_link.h"
+#include "platform/packages/vehicle/steering_settings.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui.h"
+
+namespace kb {
+namespace {
+
+struct Screen {
+  InputState input;
+  Engine engine;
+  UiSystem ui{engine};
+  DrivingControls* widgets = nullptr;
+  OnScreenControls* controls = nullptr;
+
+  Screen() {
+    engine.services().input = &input;
+    engine.services().ui = &ui;
+    engine.AddModule(&ui);
+    SteeringSettings::Reset();
+    auto& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    widgets = &DrivingControls::Build(engine, canvas);
+    engine.CreateObject("EventSystem").AddComponent<EventSystem>();
+    auto& car = engine.CreateObject("CarControls");
+    controls = &car.AddComponent<OnScreenControls>();
+    car.AddComponent<DrivingControlsLink>();
+    Frame();
+  }
+  ~Screen() { engine.Shutdown(); }
+  void Frame() {
+    input.BeginFrame(1 / 60.f);
+    engine.Tick(1 / 60.f);
+  }
+  Vector2 centre(const Ref<HoldButton>& b) { return b->gameObject().GetComponent<RectTransform>()->screenCenter(); }
+};
+
+TEST(DrivingControlsLink, HeldPedalsAndArrowsReachTheCar) {
+  Screen s;
+  s.input.TouchDown(1, s.centre(s.widgets->gasButton));
+  s.input.TouchDown(2, s.centre(s.widgets->leftButton));
+  s.Frame();
+  s.Frame();
+  DriverInput in = s.controls->ToDriverInput(0.0f);
+  EXPECT_FLOAT_EQ(in.throttle, 1.0f);
+  EXPECT_FLOAT_EQ(in.steer, -1.0f);
+  s.input.TouchUp(1, s.centre(s.widgets->gasButton));
+  s.input.TouchUp(2, s.centre(s.widgets->leftButton));
+  s.Frame();
+  s.Frame();
+  in = s.controls->ToDriverInput(0.0f);
+  EXPECT_FLOAT_EQ(in.throttle, 0.0f);
+  EXPECT_FLOAT_EQ(in.steer, 0.0f);
+}
+
+TEST(DrivingControlsLink, ShowsTheWheelWhenWheelSteeringIsOn) {
+  Screen s;
+  EXPECT_FALSE(s.widgets->wheelShown());
+  SteeringSettings::wheelSteering = true;
+  s.Frame();
+  EXPECT_TRUE(s.widgets->wheelShown());
+  SteeringSettings::Reset();
+}
+
+}  // namespace
+}  // namespace kb
