@@ -4,6 +4,7 @@
 #include "content/assets.h"
 #include "content/scenes.h"
 #include "game/menus/LoadingManager.h"
+#include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
 
@@ -25,6 +26,7 @@ TEST(LoadingManager, PercentTextIsTheTruncatedWholePercentage) {
 
 struct GameFlow : ::testing::Test {
   GameFlow() {
+    engine.services().prefs = prefs.get();
     content::RegisterScenes(engine, assets);
     engine.LoadScene("Splash");
   }
@@ -32,6 +34,7 @@ struct GameFlow : ::testing::Test {
     auto* m = LoadingManager::Instance.get();
     return m ? m->loadingScreen.get() : nullptr;
   }
+  std::unique_ptr<Prefs> prefs = Prefs::InMemory();
   content::Assets assets;
   Engine engine;
 };

@@ -1,0 +1,17 @@
+#include "game/gameplay/GamePlaySceneBackHandler.h"
+
+#include "platform/input/input_state.h"
+
+namespace kb::game {
+
+void GamePlaySceneBackHandler::Update() {
+  if (!input().GetKeyDown("Escape")) return;
+  if (ExitDialogue->activeSelf()) {
+    time().setTimeScale(1.0f);
+    ExitDialogue->SetActive(false);
+  } else {
+    ExitDialogue->SetActive(true);
+  }
+}
+
+}  // namespace kb::game
