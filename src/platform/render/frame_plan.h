@@ -119,6 +119,7 @@ struct FramePlan {
   bool perPixel = false;
   bool shadows = false;
   int shadowSize = 0;
+  float shadowTexelMetres = 0;  // world size of one shadow map texel
   RenderPass shadow;
   Matrix4x4 shadowMatrix;          // world -> shadow map texture space 0..1
   std::vector<RenderPass> passes;  // render targets first, then the screen

@@ -585,6 +585,7 @@ void Renderer::PlanShadows(const Camera& cam) {
   plan_.shadowMatrix = bias * pass.viewProj;
   plan_.shadows = true;
   plan_.shadowSize = q.shadowMapSize;
+  plan_.shadowTexelMetres = texel;
 }
 
 void Renderer::BuildPlan() {

@@ -32,6 +32,7 @@ struct Program {
   GLint uFog = -1, uEye = -1, uShadowMatrix = -1, uShadowMap = -1, uShadowTexel = -1;
   GLint uReceive = -1;
   GLint uViewProjRot = -1, uSunRight = -1, uSunUp = -1, uTwoSided = -1, uViewZ = -1;
+  GLint uShadowOffset = -1;
   GLint uScreen = -1, uTex = -1;
   uint64_t passSerial = 0;  // the pass whose frame uniforms it holds
 
@@ -46,7 +47,7 @@ struct Program {
     uShadowTexel = u("uShadowTexel"), uReceive = u("uReceive");
     uViewProjRot = u("uViewProjRot"), uSunRight = u("uSunRight"), uSunUp = u("uSunUp");
     uTwoSided = u("uTwoSided"), uScreen = u("uScreen"), uTex = u("uTex");
-    uViewZ = u("uViewZ");
+    uViewZ = u("uViewZ"), uShadowOffset = u("uShadowOffset");
   }
 };
 
@@ -662,6 +663,7 @@ void GlDevice::Impl::SetFrameUniforms(Program& p, const RenderPass& pass, const 
   }
   if (p.uShadowMatrix >= 0) SetMat4(p.uShadowMatrix, plan.shadowMatrix);
   if (p.uShadowTexel >= 0) glUniform1f(p.uShadowTexel, 1.0f / std::max(plan.shadowSize, 1));
+  if (p.uShadowOffset >= 0) glUniform1f(p.uShadowOffset, plan.shadowTexelMetres * 1.5f);
 }
 
 void GlDevice::Impl::DrawGeometry(const RenderPass& pass, const DrawItem& d, const Program& p,

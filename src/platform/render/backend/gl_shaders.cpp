@@ -47,6 +47,7 @@ out vec3 vWorld;
 #endif
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
+uniform float uShadowOffset;  // metres along the normal, against self-shadowing
 out vec4 vShadow;
 #endif
 void main() {
@@ -66,7 +67,7 @@ void main() {
 #endif
 #endif
 #ifdef SHADOWS
-  vShadow = uShadowMatrix * w;
+  vShadow = uShadowMatrix * vec4(w.xyz + normalize(uNormalMat * aNormal) * uShadowOffset, 1.0);
 #endif
   gl_Position = uViewProj * w;
 }
@@ -107,6 +108,7 @@ float Shadow() {
   if (uReceive < 0.5 || s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0)
     return 1.0;
   float o = uShadowTexel * 0.75;
+  s.z -= 0.0004;
   float sum = texture(uShadowMap, vec3(s.xy + vec2(-o, -o), s.z));
   sum += texture(uShadowMap, vec3(s.xy + vec2(o, -o), s.z));
   sum += texture(uShadowMap, vec3(s.xy + vec2(-o, o), s.z));
