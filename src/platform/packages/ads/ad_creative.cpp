@@ -57,40 +57,45 @@ void Paint(AdCreative& c, const Campaign& k, uint64_t& s) {
   const float aspect = static_cast<float>(w) / static_cast<float>(h);
   const Color asphalt = Color::rgb8(52, 54, 60),
               verge = Color::Lerp(k.horizon, Color::black(), 0.6f);
+  const float glowR = sunR * 1.6f, wheelR2 = wheelR * wheelR;
   for (int y = 0; y < h; ++y) {
     const float v = (y + 0.5f) / h;
+    // What depends on the row only.
+    const bool sky = v >= horizon;
+    const Color skyRow = Color::Lerp(k.horizon, k.sky, (v - horizon) / (1.0f - horizon));
+    const float sunDy = v - sunY, wheelDy = v - wheelY;
+    // Perspective: the road's half width grows from nothing at the horizon, and the dashes
+    // of its centre line shorten towards it.
+    const float depth = sky ? 0.0f : (horizon - v) / horizon;
+    const float half = 0.04f + 0.46f * depth;
+    const bool dash = std::fmod(1.0f / (depth + 0.05f), 1.0f) < 0.5f;
+    const Color vergeRow = Color::Lerp(verge, Color::black(), 0.4f * depth);
     for (int x = 0; x < w; ++x) {
       const float u = (x + 0.5f) / w;
       Color px;
-      if (v >= horizon) {
-        px = Color::Lerp(k.horizon, k.sky, (v - horizon) / (1.0f - horizon));
-        const float dx = (u - sunX) * aspect, dy = v - sunY;
-        const float d = std::sqrt(dx * dx + dy * dy);
-        if (d < sunR)
+      if (sky) {
+        px = skyRow;
+        const float dx = (u - sunX) * aspect, d2 = dx * dx + sunDy * sunDy;
+        if (d2 < sunR * sunR)
           px = Color::Lerp(px, Color::rgb8(255, 240, 200), 0.9f);
-        else if (d < sunR * 1.6f)
-          px = Color::Lerp(px, Color::rgb8(255, 220, 170), 0.35f * (1.6f - d / sunR));
+        else if (d2 < glowR * glowR)
+          px = Color::Lerp(px, Color::rgb8(255, 220, 170), 0.35f * (1.6f - std::sqrt(d2) / sunR));
       } else {
-        // Perspective: the road's half width grows from nothing at the horizon.
-        const float depth = (horizon - v) / horizon;
-        const float half = 0.04f + 0.46f * depth;
         const float off = std::fabs(u - 0.5f);
         if (off < half) {
           px = asphalt;
-          // Dashes of the centre line shorten towards the horizon.
-          const float dash = std::fmod(1.0f / (depth + 0.05f), 1.0f);
-          if (off < 0.006f + 0.01f * depth && dash < 0.5f) px = Color::rgb8(235, 235, 220);
+          if (dash && off < 0.006f + 0.01f * depth) px = Color::rgb8(235, 235, 220);
           if (half - off < 0.01f + 0.01f * depth) px = Color::rgb8(200, 200, 200);
         } else {
-          px = Color::Lerp(verge, Color::black(), 0.4f * depth);
+          px = vergeRow;
         }
       }
       // The wheel: tyre, rim in the advertiser's colour, hub.
-      const float dx = (u - wheelX) * aspect, dy = v - wheelY;
-      const float d = std::sqrt(dx * dx + dy * dy);
-      if (d < wheelR)
-        px = d > wheelR * 0.68f ? Color::rgb8(25, 25, 28)
-                                : (d > wheelR * 0.2f ? k.accent : Color::rgb8(60, 60, 64));
+      const float dx = (u - wheelX) * aspect, d2 = dx * dx + wheelDy * wheelDy;
+      if (d2 < wheelR2)
+        px = d2 > wheelR2 * 0.68f * 0.68f
+                 ? Color::rgb8(25, 25, 28)
+                 : (d2 > wheelR2 * 0.04f ? k.accent : Color::rgb8(60, 60, 64));
       uint8_t* p = &c.picture[(static_cast<size_t>(y) * w + x) * 4];
       p[0] = Byte(px.r);
       p[1] = Byte(px.g);
