@@ -9,6 +9,7 @@
 #include "game/gameplay/GameplayButtonsHandler.h"
 #include "game/gameplay/Timer.h"
 #include "platform/input/input_state.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
@@ -19,6 +20,8 @@ struct GameplayFixture {
   GameplayFixture() {
     engine.services().prefs = prefs.get();
     engine.services().input = &input;
+    engine.services().physics = &physics;
+    engine.AddModule(&physics);
     content::BuildAdControllers(engine);
     auto& timerObj = engine.CreateObject("Timer");
     auto& text = engine.CreateObject("TimerText", &timerObj.transform()).AddComponent<Text>();
@@ -51,6 +54,7 @@ struct GameplayFixture {
 
   std::unique_ptr<Prefs> prefs = Prefs::InMemory();
   InputState input;
+  Physics physics;  // outlives the objects
   Engine engine;
   Timer* timer = nullptr;
   GameObject* hurry = nullptr;
