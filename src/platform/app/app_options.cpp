@@ -11,7 +11,7 @@ constexpr const char* kUsage =
     "usage: kerbside [--backend headless|offscreen|window] [--scene NAME] [--seconds S | --frames N] "
     "[--prefs FILE] [--settings FILE] [--input FILE] [--record FILE] [--replay FILE] [--seed N] "
     "[--screenshot T:FILE] [--report FILE] [--frame-time S] [--size WxH] [--fullscreen] "
-    "[--fps-cap N] (see --help)";
+    "[--fps-cap N] [--autopilot] (see --help)";
 
 bool ParseSize(const std::string& s, int& w, int& h) {
   auto x = s.find('x');
@@ -74,6 +74,7 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
   app.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
   app.add_option("--fps-cap", o.fpsCap, "frames per second at most in the window")
       ->check(CLI::Range(0, 1000));
+  app.add_flag("--autopilot", o.autopilot, "drive the player's car to the current objective");
   app.add_flag("--demo", o.demo, "a short unattended run");
   app.add_flag("--quiet", o.quiet, "hide info lines of the log");
 

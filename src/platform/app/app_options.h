@@ -39,6 +39,8 @@ struct AppOptions {
   /// Seconds each headless frame advances.
   double frameTime = 1.0 / 60.0;
   std::vector<ScreenshotRequest> screenshots;
+  /// A driver that steers the player's car to the current objective (tests, demos).
+  bool autopilot = false;
   /// The short unattended run ./run.sh starts where there is no display.
   bool demo = false;
   bool quiet = false;
