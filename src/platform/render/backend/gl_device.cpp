@@ -217,8 +217,12 @@ struct GlDevice::Impl {
   size_t uiVboCap = 0, uiIboCap = 0;
 
   // The scaled / multisampled 3D frame, and its resolve target.
-  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
-  GLuint resolveFbo = 0, resolveColor = 0;
+  // Multisampled: colour in a renderbuffer, resolved into resolveTex. Otherwise the colour
+  // is the texture sceneTex. Either texture is then drawn over the window, scaled up.
+  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, sceneTex = 0;
+  GLuint resolveFbo = 0, resolveTex = 0;
+  Program upscale;
+  GLuint emptyVao = 0;
   int sceneW = 0, sceneH = 0, sceneMsaa = -1;
 
   GLuint shadowFbo = 0, shadowTex = 0;
@@ -254,8 +258,10 @@ bool GlDevice::Impl::Init() {
             Build(depth, es, "", glsl::kDepthVertex, glsl::kDepthFragment, "shadow depth") &&
             Build(sky, es, "", glsl::kSkyVertex, glsl::kSkyFragment, "sky") &&
             Build(sun, es, "", glsl::kSunVertex, glsl::kSunFragment, "sun") &&
-            Build(screen, es, "", glsl::kScreenVertex, glsl::kScreenFragment, "screen");
+            Build(screen, es, "", glsl::kScreenVertex, glsl::kScreenFragment, "screen") &&
+            Build(upscale, es, "", glsl::kUpscaleVertex, glsl::kUpscaleFragment, "upscale");
   if (!ok) return false;
+  glGenVertexArrays(1, &emptyVao);
   // Build the other common variants now so that the first frames do not stall on them.
   for (uint32_t key : {kLit | kPerPixel, kLit | kPerPixel | kMainTex, kLit | kPerPixel | kShadows,
                        kLit | kPerPixel | kShadows | kMainTex, 0u, uint32_t(kMainTex)})
@@ -318,7 +324,8 @@ void GlDevice::Impl::Release() {
   textures.clear();
   for (auto& [k, p] : scenePrograms)
     if (p.id) glDeleteProgram(p.id);
-  for (Program* p : {&depth, &sky, &sun, &screen})
+  glDeleteVertexArrays(1, &emptyVao);
+  for (Program* p : {&depth, &sky, &sun, &screen, &upscale})
     if (p->id) glDeleteProgram(p->id);
   glDeleteTextures(1, &white);
   glDeleteVertexArrays(1, &skyVao);
@@ -334,9 +341,10 @@ void GlDevice::Impl::Release() {
   glDeleteBuffers(1, &uiIbo);
   if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
   if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+  if (sceneTex) glDeleteTextures(1, &sceneTex);
+  if (resolveTex) glDeleteTextures(1, &resolveTex);
   if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
   if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
-  if (resolveColor) glDeleteRenderbuffers(1, &resolveColor);
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
   if (shadowTex) glDeleteTextures(1, &shadowTex);
 }
@@ -573,32 +581,44 @@ const MaterialState& GlDevice::Impl::StateFor(const Material& m) {
 
 void GlDevice::Impl::EnsureSceneTarget(int w, int h, int msaa) {
   if (sceneFbo && w == sceneW && h == sceneH && msaa == sceneMsaa) return;
+  auto colourTexture = [&](GLuint& tex) {
+    if (!tex) glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  };
   if (!sceneFbo) glGenFramebuffers(1, &sceneFbo);
-  if (!sceneColor) glGenRenderbuffers(1, &sceneColor);
   if (!sceneDepth) glGenRenderbuffers(1, &sceneDepth);
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   int samples = std::min(msaa, static_cast<int>(maxSamples));
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  if (samples > 0) {
+    if (!sceneColor) glGenRenderbuffers(1, &sceneColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+  } else {
+    colourTexture(sceneTex);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex, 0);
+  }
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     log::ErrorOnce("render:scenefbo", "renderer: the scaled frame buffer is incomplete");
   if (samples > 0) {
     if (!resolveFbo) glGenFramebuffers(1, &resolveFbo);
-    if (!resolveColor) glGenRenderbuffers(1, &resolveColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    colourTexture(resolveTex);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex, 0);
   }
   sceneW = w;
   sceneH = h;
-  sceneMsaa = msaa;
+  sceneMsaa = samples > 0 ? msaa : 0;
 }
 
 void GlDevice::Impl::EnsureShadowMap(int size) {
@@ -946,19 +966,30 @@ void GlDevice::DrawFrame(const FramePlan& plan) {
   }
 
   if (offscreen && plan.anyScreenPass) {
-    GLuint src = d.sceneFbo;
-    if (plan.msaa > 0 && d.resolveFbo) {
+    const bool sameSize = plan.sceneW == plan.screenW && plan.sceneH == plan.screenH;
+    GLuint tex = d.sceneTex;
+    if (d.sceneMsaa > 0) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sameSize ? 0 : d.resolveFbo);
       glBlitFramebuffer(0, 0, plan.sceneW, plan.sceneH, 0, 0, plan.sceneW, plan.sceneH,
                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      src = d.resolveFbo;
+      tex = sameSize ? 0 : d.resolveTex;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(
-        0, 0, plan.sceneW, plan.sceneH, 0, 0, plan.screenW, plan.screenH, GL_COLOR_BUFFER_BIT,
-        plan.sceneW == plan.screenW && plan.sceneH == plan.screenH ? GL_NEAREST : GL_LINEAR);
+    if (tex) {
+      // Scaling up by drawing the frame as a texture: far cheaper than a scaling blit on
+      // software GL.
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, plan.screenW, plan.screenH);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      glDisable(GL_BLEND);
+      glUseProgram(d.upscale.id);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glBindVertexArray(d.emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glEnable(GL_DEPTH_TEST);
+    }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);

@@ -19,5 +19,7 @@ extern const char* const kSunVertex;
 extern const char* const kSunFragment;
 extern const char* const kScreenVertex;
 extern const char* const kScreenFragment;
+extern const char* const kUpscaleVertex;
+extern const char* const kUpscaleFragment;
 
 }  // namespace kb::glsl
