@@ -54,6 +54,7 @@ void AdUnit::Destroy() {
   destroyed_ = true;
   loading_ = false;
   loaded_ = false;
+  showing_ = false;  // taken down at once, without a closed event
   if (AdService* s = service_.get()) {
     s->CancelLoad(*this);
     s->RemoveShown(*this);
