@@ -24,7 +24,14 @@ struct GlScene : RenderScene {
          renderer.AttachWindow(window);
     if (!ok) why = capture.errors.empty() ? "unknown" : capture.errors.front();
   }
-  ~GlScene() { renderer.DetachWindow(); }
+  ~GlScene() {
+    renderer.DetachWindow();
+    for (const std::string& e : glErrors.errors)
+      EXPECT_EQ(e.find("GL error"), std::string::npos) << e;
+  }
+
+  /// Every error line logged while the scene lives (GL errors fail the test).
+  LogCapture glErrors;
 
   /// The frame just drawn. With KB_RENDER_TEST_SHOTS=<folder> set it is also written
   /// there as <name>.png, to look at.

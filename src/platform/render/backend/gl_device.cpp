@@ -966,14 +966,15 @@ void GlDevice::DrawFrame(const FramePlan& plan) {
   }
 
   if (offscreen && plan.anyScreenPass) {
-    const bool sameSize = plan.sceneW == plan.screenW && plan.sceneH == plan.screenH;
     GLuint tex = d.sceneTex;
     if (d.sceneMsaa > 0) {
+      // A multisample resolve needs the same format on both sides, which the window's own
+      // buffer need not have: resolve into a texture of ours first.
       glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sameSize ? 0 : d.resolveFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
       glBlitFramebuffer(0, 0, plan.sceneW, plan.sceneH, 0, 0, plan.sceneW, plan.sceneH,
                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      tex = sameSize ? 0 : d.resolveTex;
+      tex = d.resolveTex;
     }
     if (tex) {
       // Scaling up by drawing the frame as a texture: far cheaper than a scaling blit on
