@@ -27,8 +27,8 @@ constexpr int64_t kEvictAfterFrames = 120;
 struct Program {
   GLuint id = 0;
   GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uTexST = -1;
-  GLint uMainTex = -1, uEmissionMap = -1, uColor = -1, uEmission = -1, uUseEmissionMap = -1;
-  GLint uLit = -1, uGloss = -1, uToSun = -1, uSunColor = -1, uAmbient = -1, uFogColor = -1;
+  GLint uMainTex = -1, uEmissionMap = -1, uColor = -1, uEmission = -1;
+  GLint uGloss = -1, uToSun = -1, uSunColor = -1, uAmbient = -1, uFogColor = -1;
   GLint uFog = -1, uEye = -1, uShadowMatrix = -1, uShadowMap = -1, uShadowTexel = -1;
   GLint uReceive = -1;
   GLint uViewProjRot = -1, uSunRight = -1, uSunUp = -1, uTwoSided = -1, uViewZ = -1;
@@ -40,8 +40,8 @@ struct Program {
     auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
     uModel = u("uModel"), uViewProj = u("uViewProj"), uNormalMat = u("uNormalMat");
     uTexST = u("uTexST"), uMainTex = u("uMainTex"), uEmissionMap = u("uEmissionMap");
-    uColor = u("uColor"), uEmission = u("uEmission"), uUseEmissionMap = u("uUseEmissionMap");
-    uLit = u("uLit"), uGloss = u("uGloss"), uToSun = u("uToSun"), uSunColor = u("uSunColor");
+    uColor = u("uColor"), uEmission = u("uEmission");
+    uGloss = u("uGloss"), uToSun = u("uToSun"), uSunColor = u("uSunColor");
     uAmbient = u("uAmbient"), uFogColor = u("uFogColor"), uFog = u("uFog"), uEye = u("uEye");
     uShadowMatrix = u("uShadowMatrix"), uShadowMap = u("uShadowMap");
     uShadowTexel = u("uShadowTexel"), uReceive = u("uReceive");
