@@ -20,8 +20,8 @@ namespace style = menu_style;
 
 constexpr int kLevels = 10;
 constexpr int kColumns = 5;
-constexpr Vector2 kButtonSize{220, 220};
-constexpr float kGap = 48;
+constexpr Vector2 kButtonSize{200, 200};
+constexpr float kGap = 44;
 
 struct LevelSelectionParts {
   Ref<GameObject> canvas;
@@ -36,7 +36,7 @@ void LevelButton(Engine& e, Assets& assets, Transform& layout, ToggleGroup& grou
   const Vector2 pos{(col - (kColumns - 1) * 0.5f) * (kButtonSize.x + kGap),
                     (0.5f - row) * (kButtonSize.y + kGap)};
   auto& t = MakeChoice(e, assets, "Level" + std::to_string(index + 1), layout,
-                       std::to_string(index + 1), {0.5f, 0.5f}, pos, kButtonSize, group, 96);
+                       std::to_string(index + 1), {0.5f, 0.5f}, pos, kButtonSize, group, 88);
   t.onValueChanged.AddPersistentListener([handler, index](bool on) {
     if (on) handler->LevelDidSelected(index);
   });
@@ -77,12 +77,12 @@ void BuildLevelSelection(SceneBuilder& b, Assets& assets) {
   b.Step("level buttons", [&e, &assets, parts] {
     auto& screen = MakeStretched(e, "LevelSelection", parts->canvas->transform());
     parts->screen = Ref<GameObject>(screen);
-    auto& title = MakeText(e, "Title", screen.transform(), "Career", 96, {0.5f, 0.5f}, {0, 370},
-                           {1200, 120}, palette::kAccent);
+    auto& title = MakeText(e, "Title", screen.transform(), "Career", 88, {0.5f, 0.5f}, {0, 330},
+                           {1200, 110}, palette::kAccent);
     title.bold = true;
-    MakeText(e, "Hint", screen.transform(), "Choose a level", 44, {0.5f, 0.5f}, {0, 285},
+    MakeText(e, "Hint", screen.transform(), "Choose a level", 42, {0.5f, 0.5f}, {0, 250},
              {1200, 60}, palette::kMuted);
-    auto& layout = MakeAnchored(e, "Levels", screen.transform(), {0.5f, 0.5f}, {0, 0},
+    auto& layout = MakeAnchored(e, "Levels", screen.transform(), {0.5f, 0.5f}, {0, -30},
                                 {kColumns * (kButtonSize.x + kGap), 2 * (kButtonSize.y + kGap)});
     auto& group = layout.AddComponent<ToggleGroup>();
     for (int i = 0; i < kLevels; ++i) LevelButton(e, assets, layout.transform(), group, i, parts->handler);
@@ -91,9 +91,9 @@ void BuildLevelSelection(SceneBuilder& b, Assets& assets) {
   b.Step("buttons", [&e, &assets, parts] {
     Transform& s = parts->screen->transform();
     Ref<game::LevelSelectionButtonsHandler> handler = parts->handler;
-    auto& back = MakeButton(e, assets, "Back", s, "Back", {0.5f, 0.5f}, {-560, -400}, {340, 110},
+    auto& back = MakeButton(e, assets, "Back", s, "Back", {0.5f, 0.5f}, {-560, -410}, {340, 110},
                             style::kButton, style::kButtonText);
-    auto& next = MakeButton(e, assets, "Next", s, "Next", {0.5f, 0.5f}, {560, -400}, {340, 110},
+    auto& next = MakeButton(e, assets, "Next", s, "Next", {0.5f, 0.5f}, {560, -410}, {340, 110},
                             style::kPlay, style::kPlayText, 52);
     back.onClick.AddPersistentListener([handler] { handler->BackButtonPress(); });
     next.onClick.AddPersistentListener([handler] { handler->NextButtonPressed(); });
