@@ -25,6 +25,6 @@ inline constexpr Color kLink = Color::rgb8(40, 48, 72);
 inline constexpr Color kSelected = palette::kAccent;
 inline constexpr Color kSwitchOn = Color::rgb8(72, 190, 110);
 inline constexpr Color kSwitchOff = Color::rgb8(88, 94, 112);
-inline constexpr Color kLockShade = Color::rgb8(10, 12, 20, 190);
+inline constexpr Color kLockShade = Color::rgb8(16, 18, 30, 235);
 
 }  // namespace kb::content::menu_style

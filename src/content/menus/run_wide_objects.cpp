@@ -1,15 +1,11 @@
 #include "content/menus/run_wide_objects.h"
 
+#include "content/ads/ad_controllers.h"
 #include "content/ui/loading_screen.h"
 #include "game/menus/LoadingManager.h"
 #include "game/menus/SettingsController.h"
 #include "game/menus/SoundAndMusicController.h"
 #include "platform/audio/audio.h"
-
-#if __has_include("content/ads/ad_controllers.h")
-#include "content/ads/ad_controllers.h"
-#define KB_CONTENT_HAVE_ADS 1
-#endif
 
 namespace kb::content {
 
@@ -50,9 +46,7 @@ GameObject& BuildSoundAndMusic(Engine& e, Assets& assets) {
 void BuildRunWideObjects(Engine& e, Assets& assets) {
   BuildLoadingCanvas(e);
   BuildSoundAndMusic(e, assets);
-#if KB_CONTENT_HAVE_ADS
   BuildAdControllers(e);
-#endif
   // A settings controller without a panel: before its first frame it puts the stored
   // quality level in force, so the player's choice holds from the start of every run.
   e.CreateObject("StoredQuality").AddComponent<game::SettingsController>();

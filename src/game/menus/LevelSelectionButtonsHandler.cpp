@@ -1,7 +1,7 @@
 #include "game/menus/LevelSelectionButtonsHandler.h"
 
+#include "game/ads/DisplayAds.h"
 #include "game/core/GameConstants.h"
-#include "game/menus/AdRequests.h"
 #include "game/menus/LevelSelectionButton.h"
 #include "game/menus/LoadingManager.h"
 #include "game/menus/SoundAndMusicController.h"
@@ -61,7 +61,7 @@ void LevelSelectionButtonsHandler::LevelDidSelected(int no) {
 void LevelSelectionButtonsHandler::NextButtonPressed() {
   SoundAndMusicController::Instance->PlayButtonPressedSound();
   LoadingManager::Instance->LoadScene(GameConstants::Gameplay);
-  AdRequests::ShowInterstitial();
+  DisplayAds::Instance->ShowInterstitial();
 }
 
 void LevelSelectionButtonsHandler::BackButtonPress() {

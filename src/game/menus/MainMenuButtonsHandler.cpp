@@ -1,7 +1,8 @@
 #include "game/menus/MainMenuButtonsHandler.h"
 
+#include "game/ads/AdsHandler.h"
+#include "game/ads/DisplayAds.h"
 #include "game/core/GameConstants.h"
-#include "game/menus/AdRequests.h"
 #include "game/menus/LoadingManager.h"
 #include "game/menus/SoundAndMusicController.h"
 #include "platform/config/game_settings.h"
@@ -23,7 +24,8 @@ void MainMenuButtonsHandler::Start() {
     sound->SetGameplayMusic();
     sound->PlayMusic();
   }
-  AdRequests::ShowBanner();
+  // The advert controllers live for the whole run; the menu calls them without a test.
+  DisplayAds::Instance->ShowBanner();
 }
 
 void MainMenuButtonsHandler::PlayButtonPressed() {
@@ -32,13 +34,13 @@ void MainMenuButtonsHandler::PlayButtonPressed() {
     LoadingManager::Instance->LoadScene(GameConstants::Gameplay);
   else
     LoadingManager::Instance->LoadScene(GameConstants::LevelSelection);
-  AdRequests::ShowStartButtonAd();
+  AdsHandler::Instance->ShowStartButtonAd();
 }
 
 void MainMenuButtonsHandler::GarageButtonPressed() {
   SoundAndMusicController::ClickIfPresent();
   LoadingManager::Instance->LoadScene(GameConstants::VehicleSelection);
-  AdRequests::ShowInterstitial();
+  DisplayAds::Instance->ShowInterstitial();
 }
 
 void MainMenuButtonsHandler::FreeModeButtonPressed() {
