@@ -33,8 +33,8 @@ Image& Rounded(Engine& e, Assets& assets, const std::string& name, Transform& pa
   return img;
 }
 
-void Skyline(Engine& e, Transform& parent, Dice& dice, const Color& color, float baseY,
-             float minH, float maxH, float minW, float maxW, bool windows) {
+void Skyline(Engine& e, Transform& parent, Dice& dice, const Color& color, float baseY, float minH,
+             float maxH, float minW, float maxW, bool windows) {
   float x = -980;
   int n = 0;
   while (x < 980) {

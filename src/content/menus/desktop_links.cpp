@@ -21,7 +21,8 @@ bool OpenWithXdgOpen(const std::string& url) {
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
   if (rc != 0) {
-    log::WarningOnce("xdg-open/spawn", std::string("could not start xdg-open: ") + std::strerror(rc));
+    log::WarningOnce("xdg-open/spawn",
+                     std::string("could not start xdg-open: ") + std::strerror(rc));
     return false;
   }
   // Reap it when it ends, so it leaves no zombie, and note a failure once.

@@ -23,8 +23,8 @@ Button& MakeButton(Engine& e, Assets& assets, const std::string& name, Transform
   auto& go = MakeAnchored(e, name, parent, anchor, position, size);
   Face(go, assets, SpriteBank::kButton, face);
   auto& button = go.AddComponent<Button>();
-  auto& text = MakeText(e, "Label", go.transform(), label, fontSize, {0.5f, 0.5f}, {0, 0}, size,
-                        labelColor);
+  auto& text =
+      MakeText(e, "Label", go.transform(), label, fontSize, {0.5f, 0.5f}, {0, 0}, size, labelColor);
   text.bold = true;
   text.wrap = false;
   return button;
@@ -36,13 +36,14 @@ Toggle& MakeChoice(Engine& e, Assets& assets, const std::string& name, Transform
   // The toggle sits on a bare box: behind the face a lit rim shows while it is on.
   auto& go = MakeAnchored(e, name, parent, anchor, position, size);
   auto& toggle = go.AddComponent<Toggle>();
-  auto& rim = MakeAnchored(e, "Selected", go.transform(), {0.5f, 0.5f}, {0, 0},
-                           {size.x + 20, size.y + 20});
+  auto& rim =
+      MakeAnchored(e, "Selected", go.transform(), {0.5f, 0.5f}, {0, 0}, {size.x + 20, size.y + 20});
   auto& lit = Face(rim, assets, SpriteBank::kPanel, menu_style::kSelected);
   lit.raycastTarget = false;
   toggle.graphic = Ref<Graphic>(lit);
   auto& faceObj = MakeStretched(e, "Face", go.transform());
-  toggle.targetGraphic = Ref<Graphic>(Face(faceObj, assets, SpriteBank::kButton, menu_style::kButton));
+  toggle.targetGraphic =
+      Ref<Graphic>(Face(faceObj, assets, SpriteBank::kButton, menu_style::kButton));
   auto& text = MakeText(e, "Label", go.transform(), label, fontSize, {0.5f, 0.5f}, {0, 0}, size,
                         menu_style::kButtonText);
   text.bold = true;
@@ -92,7 +93,9 @@ GameObject& MakeModal(Engine& e, Assets& assets, const std::string& name, Transf
   return shade;
 }
 
-Transform& WindowOf(GameObject& modal) { return *modal.transform().Find("Window"); }
+Transform& WindowOf(GameObject& modal) {
+  return *modal.transform().Find("Window");
+}
 
 GameObject& MakeEventSystem(Engine& e) {
   auto& go = e.CreateObject("EventSystem");

@@ -34,8 +34,8 @@ GameObject& BuildSoundAndMusic(Engine& e, Assets& assets) {
   auto& music = Source(e, root, "Music", ctl.gameplayMusic, musicGroup, 0.55f);
   music.setLoop(true);
   ctl.Music = Ref<AudioSource>(music);
-  ctl.buttonClick =
-      Ref<AudioSource>(Source(e, root, "ButtonClick", bank.Get(SoundBank::kButtonClick), sfxGroup, 0.9f));
+  ctl.buttonClick = Ref<AudioSource>(
+      Source(e, root, "ButtonClick", bank.Get(SoundBank::kButtonClick), sfxGroup, 0.9f));
   ctl.missionFailed = Ref<AudioSource>(
       Source(e, root, "MissionFailed", bank.Get(SoundBank::kMissionFailed), sfxGroup, 0.9f));
   ctl.missionCompleted = Ref<AudioSource>(
@@ -52,6 +52,8 @@ void BuildRunWideObjects(Engine& e, Assets& assets) {
   e.CreateObject("StoredQuality").AddComponent<game::SettingsController>();
 }
 
-bool RunWideObjectsMissing() { return !game::LoadingManager::Instance; }
+bool RunWideObjectsMissing() {
+  return !game::LoadingManager::Instance;
+}
 
 }  // namespace kb::content

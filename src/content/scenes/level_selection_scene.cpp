@@ -48,7 +48,8 @@ void LevelButton(Engine& e, Assets& assets, Transform& layout, ToggleGroup& grou
   shade.type = Image::Type::Sliced;
   shade.color = style::kLockShade;
   shade.raycastTarget = false;
-  auto& icon = MakeImage(e, "Icon", lock.transform(), Color::white(), {0.5f, 0.5f}, {0, 0}, {110, 110});
+  auto& icon =
+      MakeImage(e, "Icon", lock.transform(), Color::white(), {0.5f, 0.5f}, {0, 0}, {110, 110});
   icon.sprite = assets.sprites().Get(SpriteBank::kLock);
   icon.preserveAspect = true;
   icon.raycastTarget = false;
@@ -85,7 +86,8 @@ void BuildLevelSelection(SceneBuilder& b, Assets& assets) {
     auto& layout = MakeAnchored(e, "Levels", screen.transform(), {0.5f, 0.5f}, {0, -30},
                                 {kColumns * (kButtonSize.x + kGap), 2 * (kButtonSize.y + kGap)});
     auto& group = layout.AddComponent<ToggleGroup>();
-    for (int i = 0; i < kLevels; ++i) LevelButton(e, assets, layout.transform(), group, i, parts->handler);
+    for (int i = 0; i < kLevels; ++i)
+      LevelButton(e, assets, layout.transform(), group, i, parts->handler);
     parts->handler->LevelButtonStyleParents = {Ref<GameObject>(layout)};
   });
   b.Step("buttons", [&e, &assets, parts] {

@@ -78,8 +78,10 @@ void BuildChoices(Engine& e, Assets& assets, MainMenuParts& parts) {
   Ref<game::ModeSelection> modeRef(mode);
   Transform& mw = WindowOf(modePanel);
   auto& modeGroup = mw.gameObject().AddComponent<ToggleGroup>();
-  auto& day = MakeChoice(e, assets, "Day", mw, "Day", {0.5f, 0.5f}, {-210, 30}, {360, 200}, modeGroup, 52);
-  auto& night = MakeChoice(e, assets, "Night", mw, "Night", {0.5f, 0.5f}, {210, 30}, {360, 200}, modeGroup, 52);
+  auto& day =
+      MakeChoice(e, assets, "Day", mw, "Day", {0.5f, 0.5f}, {-210, 30}, {360, 200}, modeGroup, 52);
+  auto& night = MakeChoice(e, assets, "Night", mw, "Night", {0.5f, 0.5f}, {210, 30}, {360, 200},
+                           modeGroup, 52);
   day.onValueChanged.AddPersistentListener([modeRef](bool on) {
     if (on) modeRef->ModeSelected(0);
   });
@@ -114,8 +116,8 @@ void BuildChoices(Engine& e, Assets& assets, MainMenuParts& parts) {
   });
   auto& careerBack = MakeButton(e, assets, "Back", cw, "Back", {0.5f, 0.5f}, {-210, -200},
                                 {300, 100}, style::kButton, style::kButtonText);
-  auto& careerPlay = MakeButton(e, assets, "Play", cw, "PLAY", {0.5f, 0.5f}, {210, -200}, {300, 100},
-                                style::kPlay, style::kPlayText, 52);
+  auto& careerPlay = MakeButton(e, assets, "Play", cw, "PLAY", {0.5f, 0.5f}, {210, -200},
+                                {300, 100}, style::kPlay, style::kPlayText, 52);
   auto& careerShown = careerPanel.AddComponent<game::StoredChoiceToggles>();
   careerShown.key = GameConstants::isFreeMode;
   careerShown.options = {{0, Ref<Toggle>(levels)}, {1, Ref<Toggle>(free)}};
@@ -137,7 +139,9 @@ void BuildChoices(Engine& e, Assets& assets, MainMenuParts& parts) {
 
   // The main menu's buttons.
   Transform& m = parts.menu->transform();
-  auto on = [&m](const char* name) -> UiEvent<>& { return m.Find(name)->gameObject().GetComponent<Button>()->onClick; };
+  auto on = [&m](const char* name) -> UiEvent<>& {
+    return m.Find(name)->gameObject().GetComponent<Button>()->onClick;
+  };
   on("Play").AddPersistentListener([modeRef] { modeRef->ModeButtonPressed(); });
   on("FreeDrive").AddPersistentListener([buttons] { buttons->FreeModeButtonPressed(); });
   on("Garage").AddPersistentListener([buttons] { buttons->GarageButtonPressed(); });
@@ -161,7 +165,8 @@ void BuildSettings(Engine& e, Assets& assets, MainMenuParts& parts) {
     int quality;
     float x;
   };
-  const Level levels[] = {{"Low", "Low", 0, -270}, {"Medium", "Medium", 2, 0}, {"High", "High", 4, 270}};
+  const Level levels[] = {
+      {"Low", "Low", 0, -270}, {"Medium", "Medium", 2, 0}, {"High", "High", 4, 270}};
   auto& shown = panel.AddComponent<game::StoredChoiceToggles>();
   shown.key = GameConstants::QualityLevel;
   for (const Level& l : levels) {
@@ -183,8 +188,10 @@ void BuildSettings(Engine& e, Assets& assets, MainMenuParts& parts) {
   panel.SetActive(false);
 
   Transform& m = parts.menu->transform();
-  m.Find("Settings")->gameObject().GetComponent<Button>()->onClick.AddPersistentListener(
-      [settingsRef] { settingsRef->SettingsButtonPressed(); });
+  m.Find("Settings")
+      ->gameObject()
+      .GetComponent<Button>()
+      ->onClick.AddPersistentListener([settingsRef] { settingsRef->SettingsButtonPressed(); });
 }
 
 void BuildExitDialog(Engine& e, Assets& assets, MainMenuParts& parts) {

@@ -20,7 +20,8 @@ void BuildSplash(SceneBuilder& b, Assets& assets) {
     MakeText(e, "Tagline", panel.transform(), "park it, chase it, drive it", 44, {0.5f, 0.5f},
              {0, -70}, {1400, 70}, palette::kMuted);
   });
-  b.Step("controller", [&e] { e.CreateObject("SplashController").AddComponent<game::SplashController>(); });
+  b.Step("controller",
+         [&e] { e.CreateObject("SplashController").AddComponent<game::SplashController>(); });
 }
 
 }  // namespace kb::content

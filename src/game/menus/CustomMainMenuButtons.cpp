@@ -2,7 +2,9 @@
 
 namespace kb::game {
 
-void CustomMainMenuButtons::Awake() { Instance = Ref<CustomMainMenuButtons>(*this); }
+void CustomMainMenuButtons::Awake() {
+  Instance = Ref<CustomMainMenuButtons>(*this);
+}
 
 void CustomMainMenuButtons::Start() {
   colorScreen->SetActive(false);
@@ -10,7 +12,9 @@ void CustomMainMenuButtons::Start() {
   Invoke("DisablePaint", 0.01f);
 }
 
-void CustomMainMenuButtons::DisablePaint() { colorScreen->SetActive(false); }
+void CustomMainMenuButtons::DisablePaint() {
+  colorScreen->SetActive(false);
+}
 
 void CustomMainMenuButtons::DisableMenu() {
   paintval = false;

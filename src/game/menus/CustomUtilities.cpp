@@ -10,7 +10,8 @@ namespace {
 void Walk(GameObject& obj, bool includeInactive, const std::function<void(GameObject&)>& visit) {
   if (!includeInactive && !obj.activeInHierarchy()) return;
   visit(obj);
-  for (Transform* child : obj.transform().children()) Walk(child->gameObject(), includeInactive, visit);
+  for (Transform* child : obj.transform().children())
+    Walk(child->gameObject(), includeInactive, visit);
 }
 }  // namespace
 
@@ -32,8 +33,9 @@ CustomUtilities::Objects CustomUtilities::FindSceneObjectsInChilderenWithName(
   return out;
 }
 
-CustomUtilities::Objects CustomUtilities::FindUIObjectsInChilderenWithName(
-    GameObject& _parent, const std::string& _name, bool includeInactive) {
+CustomUtilities::Objects CustomUtilities::FindUIObjectsInChilderenWithName(GameObject& _parent,
+                                                                           const std::string& _name,
+                                                                           bool includeInactive) {
   std::vector<GameObject*> rects;
   Walk(_parent, includeInactive, [&](GameObject& o) {
     if (o.GetComponent<RectTransform>()) rects.push_back(&o);

@@ -2,6 +2,8 @@
 
 namespace kb::game {
 
-void Deactive::Deactivate() { gameObject().SetActive(false); }
+void Deactive::Deactivate() {
+  gameObject().SetActive(false);
+}
 
 }  // namespace kb::game

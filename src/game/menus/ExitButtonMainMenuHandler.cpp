@@ -2,7 +2,9 @@
 
 namespace kb::game {
 
-void ExitButtonMainMenuHandler::Start() { log::Info("Exit Dialogue"); }
+void ExitButtonMainMenuHandler::Start() {
+  log::Info("Exit Dialogue");
+}
 
 void ExitButtonMainMenuHandler::ExitGameplayNoPressed() {
   time().setTimeScale(1);

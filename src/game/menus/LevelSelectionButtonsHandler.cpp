@@ -37,7 +37,8 @@ void LevelSelectionButtonsHandler::Start() {
   if (parent.childCount() != TotalLevels)
     log::Error("LevelSelectionButtonsHandler: the layout '" + LevelButtonsParent->name() +
                "' has " + std::to_string(parent.childCount()) + " buttons for " +
-               std::to_string(TotalLevels) + " levels; the buttons past either count are left as they are");
+               std::to_string(TotalLevels) +
+               " levels; the buttons past either count are left as they are");
   LevelButtons.assign(TotalLevels > 0 ? TotalLevels : 0, Ref<GameObject>());
   for (int i = 0; i < parent.childCount() && i < TotalLevels; ++i)
     LevelButtons[i] = Ref<GameObject>(parent.GetChild(i).gameObject());

@@ -23,7 +23,9 @@ std::string Links::MoreApps(const GameSettings& settings) {
          "/store/apps/developer?id=" + QueryValue(settings.developerId);
 }
 
-std::string Links::PrivacyPolicy(const GameSettings& settings) { return settings.privacyUrl; }
+std::string Links::PrivacyPolicy(const GameSettings& settings) {
+  return settings.privacyUrl;
+}
 
 std::string Links::QueryValue(const std::string& value) {
   static const char* kHex = "0123456789ABCDEF";
@@ -56,12 +58,14 @@ bool Links::IsSecure(const std::string& url) {
 bool Links::Open(const LinkOpener& opener, const std::string& url) {
   if (!IsSecure(url)) {
     log::ErrorOnce("link/insecure/" + url,
-                   "link \"" + url + "\" not opened: only https links are opened; check the "
-                   "store host and privacy link in the settings file");
+                   "link \"" + url +
+                       "\" not opened: only https links are opened; check the "
+                       "store host and privacy link in the settings file");
     return false;
   }
   if (!opener) {
-    log::WarningOnce("link/no-opener/" + url, "link " + url + " not opened: this run has no browser");
+    log::WarningOnce("link/no-opener/" + url,
+                     "link " + url + " not opened: this run has no browser");
     return false;
   }
   if (!opener(url)) {

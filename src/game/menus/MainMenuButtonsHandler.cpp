@@ -66,6 +66,8 @@ void MainMenuButtonsHandler::PrivacyPolicy() {
   OpenLink(Links::PrivacyPolicy(SettingsOf(*this)));
 }
 
-void MainMenuButtonsHandler::OpenLink(const std::string& url) { Links::Open(openLink, url); }
+void MainMenuButtonsHandler::OpenLink(const std::string& url) {
+  Links::Open(openLink, url);
+}
 
 }  // namespace kb::game

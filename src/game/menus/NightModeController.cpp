@@ -27,8 +27,8 @@ void NightModeController::Apply(const std::vector<std::shared_ptr<Texture>>& tex
   for (size_t i = 0; i < nightMat.size(); ++i) {
     if (i >= textures.size()) {
       log::ErrorOnce(std::string("NightModeController/") + which,
-                     std::string("NightModeController on '") + gameObject().name() + "': " +
-                         std::to_string(nightMat.size()) + " materials but only " +
+                     std::string("NightModeController on '") + gameObject().name() +
+                         "': " + std::to_string(nightMat.size()) + " materials but only " +
                          std::to_string(textures.size()) + " " + which +
                          " textures; the rest keep their light");
       return;

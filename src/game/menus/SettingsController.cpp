@@ -9,7 +9,9 @@
 
 namespace kb::game {
 
-void SettingsController::Awake() { Instance = Ref<SettingsController>(*this); }
+void SettingsController::Awake() {
+  Instance = Ref<SettingsController>(*this);
+}
 
 void SettingsController::Start() {
   quality = prefs().GetInt(GameConstants::QualityLevel, 0);
@@ -35,10 +37,17 @@ void SettingsController::SetDefaultSettings() {
     qualityToggles[on]->setIsOn(true);
   };
   switch (quality) {
-    case 0: show({1, 2}, 0); break;
-    case 2: show({0, 2}, 1); break;
-    case 4: show({1, 0}, 2); break;
-    default: break;
+    case 0:
+      show({1, 2}, 0);
+      break;
+    case 2:
+      show({0, 2}, 1);
+      break;
+    case 4:
+      show({1, 0}, 2);
+      break;
+    default:
+      break;
   }
 }
 

@@ -15,19 +15,33 @@ void SoundAndMusicController::Start() {
   DontDestroyOnLoad(gameObject());
 }
 
-void SoundAndMusicController::SetMainMenuMusic() { Music->setClip(mainMenuMusic); }
+void SoundAndMusicController::SetMainMenuMusic() {
+  Music->setClip(mainMenuMusic);
+}
 
-void SoundAndMusicController::SetGameplayMusic() { Music->setClip(gameplayMusic); }
+void SoundAndMusicController::SetGameplayMusic() {
+  Music->setClip(gameplayMusic);
+}
 
-void SoundAndMusicController::MuteMusic() { Music->Stop(); }
+void SoundAndMusicController::MuteMusic() {
+  Music->Stop();
+}
 
-void SoundAndMusicController::PlayMusic() { Music->Play(); }
+void SoundAndMusicController::PlayMusic() {
+  Music->Play();
+}
 
-void SoundAndMusicController::PlayButtonPressedSound() { PlayIfSoundOn(buttonClick); }
+void SoundAndMusicController::PlayButtonPressedSound() {
+  PlayIfSoundOn(buttonClick);
+}
 
-void SoundAndMusicController::PlayMissionFailSound() { PlayIfSoundOn(missionFailed); }
+void SoundAndMusicController::PlayMissionFailSound() {
+  PlayIfSoundOn(missionFailed);
+}
 
-void SoundAndMusicController::PlayMissionCompleteSound() { PlayIfSoundOn(missionCompleted); }
+void SoundAndMusicController::PlayMissionCompleteSound() {
+  PlayIfSoundOn(missionCompleted);
+}
 
 void SoundAndMusicController::PlayIfSoundOn(const Ref<AudioSource>& source) {
   // Only 1 means on; 0, 2 or anything else keeps the effects quiet.

@@ -2,10 +2,16 @@
 
 namespace kb::game {
 
-void SoundController::Awake() { Instance = Ref<SoundController>(*this); }
+void SoundController::Awake() {
+  Instance = Ref<SoundController>(*this);
+}
 
-void SoundController::CollectCoinSound() { CollectCoin->Play(); }
+void SoundController::CollectCoinSound() {
+  CollectCoin->Play();
+}
 
-void SoundController::ButtonSound() { ButtonClick->Play(); }
+void SoundController::ButtonSound() {
+  ButtonClick->Play();
+}
 
 }  // namespace kb::game

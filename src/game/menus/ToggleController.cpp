@@ -30,7 +30,9 @@ void ToggleController::Update() {
   if (switching) Toggle(isOn);
 }
 
-void ToggleController::Switching() { switching = true; }
+void ToggleController::Switching() {
+  switching = true;
+}
 
 void ToggleController::Toggle(bool toggleStatus) {
   // The new state is stored in every frame of the animation; a music switch turned on
@@ -65,8 +67,12 @@ void ToggleController::Toggle(bool toggleStatus) {
   PlaceKnob(x);
 }
 
-void ToggleController::DoYourStaff() { log::Info(isOn ? "True" : "False"); }
+void ToggleController::DoYourStaff() {
+  log::Info(isOn ? "True" : "False");
+}
 
-void ToggleController::PlaceKnob(float x) { handleTransform->anchoredPosition = {x, 0}; }
+void ToggleController::PlaceKnob(float x) {
+  handleTransform->anchoredPosition = {x, 0};
+}
 
 }  // namespace kb::game

@@ -10,17 +10,27 @@ void UISliding::Awake() {
   anchoredPosition = startingPosition;
 }
 
-void UISliding::OnEnable() { OpenWindow(); }
+void UISliding::OnEnable() {
+  OpenWindow();
+}
 
 void UISliding::OpenWindow() {
   const float H = static_cast<float>(Screen::height());
   const float W = static_cast<float>(Screen::width());
   Vector2& s = startingPosition;
   switch (slideType) {
-    case SlideType::FromBottom: s.y = -H - s.y; break;
-    case SlideType::FromTop: s.y = s.y + H; break;
-    case SlideType::FromLeft: s.x = -W - s.x; break;
-    case SlideType::FromRight: s.x = s.x + W; break;
+    case SlideType::FromBottom:
+      s.y = -H - s.y;
+      break;
+    case SlideType::FromTop:
+      s.y = s.y + H;
+      break;
+    case SlideType::FromLeft:
+      s.x = -W - s.x;
+      break;
+    case SlideType::FromRight:
+      s.x = s.x + W;
+      break;
   }
   rectObject->anchoredPosition = s;
 }
@@ -29,14 +39,20 @@ void UISliding::Update() {
   Vector2& s = startingPosition;
   switch (slideType) {
     case SlideType::FromLeft:
-    case SlideType::FromRight: s.x = SmoothStep(s.x, anchoredPosition.x, smooth); break;
+    case SlideType::FromRight:
+      s.x = SmoothStep(s.x, anchoredPosition.x, smooth);
+      break;
     case SlideType::FromBottom:
-    case SlideType::FromTop: s.y = SmoothStep(s.y, anchoredPosition.y, smooth); break;
+    case SlideType::FromTop:
+      s.y = SmoothStep(s.y, anchoredPosition.y, smooth);
+      break;
   }
   rectObject->anchoredPosition = s;
 }
 
-void UISliding::closeWindow() { anchoredPosition.y = static_cast<float>(Screen::height()) * 1.25f; }
+void UISliding::closeWindow() {
+  anchoredPosition.y = static_cast<float>(Screen::height()) * 1.25f;
+}
 
 float UISliding::SmoothStep(float a, float b, float f) {
   f = Mathf::Clamp01(f);

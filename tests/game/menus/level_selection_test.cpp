@@ -29,8 +29,9 @@ struct LevelScreen {
   explicit LevelScreen(std::optional<int> unlocked = std::nullopt) {
     if (unlocked) w.prefs->SetInt("UnlockedLevels", *unlocked);
     w.prefs->SetInt("SelectedLevel", 5);  // chosen on an earlier visit
-    w.engine.RegisterScene("LevelSelection", 3,
-                           [](SceneBuilder& b) { content::BuildLevelSelection(b, SharedAssets()); });
+    w.engine.RegisterScene("LevelSelection", 3, [](SceneBuilder& b) {
+      content::BuildLevelSelection(b, SharedAssets());
+    });
     w.engine.RegisterScene("MainMenu", 1, [](SceneBuilder& b) { b.Step("empty", [] {}); });
     w.engine.RegisterScene("Gameplay", 4, [](SceneBuilder& b) { b.Step("empty", [] {}); });
     w.engine.LoadScene("LevelSelection");
@@ -48,7 +49,8 @@ TEST(LevelSelection, TheFirstUnlockedLevelsAreOpenAndTheRestLocked) {
   for (const Case& c : cases) {
     LevelScreen s(c.unlocked);
     const std::string label = "UnlockedLevels " + std::to_string(c.unlocked.value_or(-1));
-    EXPECT_EQ(s.w.prefs->GetInt("UnlockedLevels"), c.unlocked.value_or(0) == 0 ? 1 : *c.unlocked) << label;
+    EXPECT_EQ(s.w.prefs->GetInt("UnlockedLevels"), c.unlocked.value_or(0) == 0 ? 1 : *c.unlocked)
+        << label;
     EXPECT_EQ(s.w.prefs->GetInt("TotalLevels"), 10);
     EXPECT_EQ(s.w.prefs->GetInt("SelectedLevel", -1), 0) << "back to the first level";
     auto& handler = *s.w.engine.FindObjectOfType<LevelSelectionButtonsHandler>();
@@ -59,7 +61,8 @@ TEST(LevelSelection, TheFirstUnlockedLevelsAreOpenAndTheRestLocked) {
       EXPECT_EQ(handler.LevelButtons[n - 1].get(), &level);
       const bool open = n <= c.open;
       EXPECT_EQ(level.GetComponent<Toggle>()->interactable(), open) << label << " level " << n;
-      EXPECT_EQ(level.transform().Find("Lock")->gameObject().activeSelf(), !open) << label << " level " << n;
+      EXPECT_EQ(level.transform().Find("Lock")->gameObject().activeSelf(), !open)
+          << label << " level " << n;
     }
   }
 }

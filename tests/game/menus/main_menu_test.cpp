@@ -44,7 +44,10 @@ TEST(MainMenuPlay, GoesToTheLevelsUnlessTheStoredChoiceIsExactlyFreeDrive) {
   struct Case {
     std::optional<int> isFreeMode;
     const char* scene;
-  } cases[] = {{std::nullopt, "LevelSelection"}, {0, "LevelSelection"}, {1, "Gameplay"}, {2, "LevelSelection"}};
+  } cases[] = {{std::nullopt, "LevelSelection"},
+               {0, "LevelSelection"},
+               {1, "Gameplay"},
+               {2, "LevelSelection"}};
   for (const Case& c : cases) {
     MenuWorld w;
     if (c.isFreeMode) w.prefs->SetInt("isFreeMode", *c.isFreeMode);
@@ -57,7 +60,8 @@ TEST(MainMenuPlay, GoesToTheLevelsUnlessTheStoredChoiceIsExactlyFreeDrive) {
     EXPECT_TRUE(w.ClickSounding());
     EXPECT_TRUE(LoadingManager::Instance->loadingScreen->activeSelf());
     EXPECT_TRUE(w.RunUntilScene(c.scene)) << "isFreeMode " << c.isFreeMode.value_or(-1);
-    EXPECT_EQ(w.adStats().Shown(AdKind::Video), videosBefore + 1) << "the start-button video is asked for";
+    EXPECT_EQ(w.adStats().Shown(AdKind::Video), videosBefore + 1)
+        << "the start-button video is asked for";
     // Play never writes the choice itself.
     EXPECT_EQ(w.prefs->GetInt("isFreeMode", -7), c.isFreeMode.value_or(-7));
   }
@@ -142,8 +146,11 @@ TEST_F(MainMenu, BackKeyOpensClosesAndReopensTheExitDialog) {
     const char* what;
     bool open;
     bool click;
-  } presses[] = {{"back", true, true}, {"back", false, false}, {"back", true, true},
-                 {"no", false, false}, {"back", true, true}};
+  } presses[] = {{"back", true, true},
+                 {"back", false, false},
+                 {"back", true, true},
+                 {"no", false, false},
+                 {"back", true, true}};
   for (const Press& p : presses) {
     world.engine.time().setTimeScale(0.2f);
     world.Step(10);  // the last click has ended
@@ -154,7 +161,8 @@ TEST_F(MainMenu, BackKeyOpensClosesAndReopensTheExitDialog) {
       dialog.GetComponent<ExitButtonMainMenuHandler>()->ExitGameplayNoPressed();
     EXPECT_EQ(dialog.activeSelf(), p.open) << p.what;
     EXPECT_EQ(world.ClickSounding(), p.click) << p.what;
-    if (!p.open) EXPECT_EQ(world.engine.time().timeScale(), 1.0f) << "closing sets the time scale back";
+    if (!p.open)
+      EXPECT_EQ(world.engine.time().timeScale(), 1.0f) << "closing sets the time scale back";
   }
   // The dialog's start logs once, the first time it opens.
   EXPECT_EQ(log.Count("Exit Dialogue"), 1);
@@ -219,10 +227,14 @@ TEST(Links, OnlyHttpsLinksWithAHostAndNoSpacesAreSecure) {
   struct Case {
     const char* url;
     bool secure;
-  } cases[] = {{"https://kerbside.example/privacy", true}, {"HTTPS://kerbside.example", true},
-               {"http://kerbside.example", false},        {"https://", false},
-               {"https:///path", false},                  {"https://a b", false},
-               {"javascript:alert(1)", false},            {"file:///etc/passwd", false},
+  } cases[] = {{"https://kerbside.example/privacy", true},
+               {"HTTPS://kerbside.example", true},
+               {"http://kerbside.example", false},
+               {"https://", false},
+               {"https:///path", false},
+               {"https://a b", false},
+               {"javascript:alert(1)", false},
+               {"file:///etc/passwd", false},
                {"https://x\n", false}};
   for (auto& c : cases) EXPECT_EQ(Links::IsSecure(c.url), c.secure) << c.url;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A small world for the menu tests: an engine with in-memory stored settings, input, a
-// headless renderer, the UI, sound on the null device and a settings file; a sound and music controller with short
-// clips; the run's advert controllers when a test wants them.
+// headless renderer, the UI, sound on the null device and a settings file; a sound and music
+// controller with short clips; the run's advert controllers when a test wants them.
 
 #include <memory>
 #include <string>
@@ -95,12 +95,13 @@ struct MenuWorld {
   /// An empty scene for every name, so loads have somewhere to go.
   void RegisterEmptyScenes(const std::vector<std::string>& names) {
     int index = 0;
-    for (auto& n : names) engine.RegisterScene(n, index++, [](SceneBuilder& b) { b.Step("empty", [] {}); });
+    for (auto& n : names)
+      engine.RegisterScene(n, index++, [](SceneBuilder& b) { b.Step("empty", [] {}); });
   }
 
   static AudioClipPtr Tone(const std::string& name, float seconds) {
-    return AudioClip::FromSamples(name, std::vector<float>(static_cast<size_t>(44100 * seconds), 0.1f), 1,
-                                  44100);
+    return AudioClip::FromSamples(
+        name, std::vector<float>(static_cast<size_t>(44100 * seconds), 0.1f), 1, 44100);
   }
   /// The run's sound and music controller with short clips; it registers after one frame.
   game::SoundAndMusicController& MakeSound() {

@@ -30,9 +30,9 @@ TEST(CustomMainMenuButtons, PressesOpenOnePanelAtATimeAndAgainCloseIt) {
     const char* presses;
     bool paintOpen, wheelsOpen, paintval, wheelVal;
   } cases[] = {
-      {"P", true, false, true, false},    {"PP", false, false, false, false},
-      {"PW", false, true, false, true},   {"WPP", false, false, false, false},
-      {"WP", true, false, true, false},   {"WW", false, false, false, false},
+      {"P", true, false, true, false},     {"PP", false, false, false, false},
+      {"PW", false, true, false, true},    {"WPP", false, false, false, false},
+      {"WP", true, false, true, false},    {"WW", false, false, false, false},
       {"PWW", false, false, false, false}, {"PM", false, false, false, false},
       {"PMP", true, false, true, false},
   };

@@ -44,7 +44,9 @@ ToggleController& MakeSwitch(MenuWorld& w, bool music, float speed = 5) {
   w.engine.EndConstruction();
   return sw;
 }
-float KnobX(ToggleController& sw) { return sw.handleTransform->anchoredPosition.x; }
+float KnobX(ToggleController& sw) {
+  return sw.handleTransform->anchoredPosition.x;
+}
 
 TEST(ToggleController, KnobTravelComesFromTheBoxAndTheStoredStateShowsAtStart) {
   struct Case {
@@ -242,8 +244,11 @@ TEST(SettingsController, DefaultSettingsShowTheQualityOnTheToggles) {
   struct Case {
     int quality;
     std::vector<bool> shown;
-  } cases[] = {{0, {true, false, false}}, {2, {false, true, false}}, {4, {false, false, true}},
-               {3, {false, true, true}}, {-1, {false, true, true}}};
+  } cases[] = {{0, {true, false, false}},
+               {2, {false, true, false}},
+               {4, {false, false, true}},
+               {3, {false, true, true}},
+               {-1, {false, true, true}}};
   for (const Case& c : cases) {
     MenuWorld w;
     SettingsPanel p(w);
@@ -292,7 +297,8 @@ TEST(NightModeController, StoredModeChoosesTheEmissionTextures) {
     EXPECT_EQ(log.Count("Night texture"), c.night ? 1 : 0);
     EXPECT_EQ(log.Count("Day texture"), c.night ? 0 : 1);
     for (int i = 0; i < 2; ++i)
-      EXPECT_EQ(nm.nightMat[i]->GetTexture("_EmissionMap"), c.night ? nm.NightTexture[i] : nm.DayTexture[i]);
+      EXPECT_EQ(nm.nightMat[i]->GetTexture("_EmissionMap"),
+                c.night ? nm.NightTexture[i] : nm.DayTexture[i]);
   }
 }
 

@@ -32,15 +32,19 @@ UISliding& MakeWindow(MenuWorld& w, SlideType type, float smooth, Vector2 rest =
   w.engine.EndConstruction();
   return s;
 }
-Vector2 At(UISliding& s) { return s.rectObject->anchoredPosition; }
+Vector2 At(UISliding& s) {
+  return s.rectObject->anchoredPosition;
+}
 
 TEST(UISliding, EachEnablingJumpsOffScreenThenEasesTowardsTheRestingPlace) {
   PortraitScreen screen;
   struct Case {
     SlideType type;
     Vector2 start;
-  } cases[] = {{SlideType::FromBottom, {0, -1920}}, {SlideType::FromTop, {0, 1920}},
-               {SlideType::FromLeft, {-1080, 0}},   {SlideType::FromRight, {1080, 0}}};
+  } cases[] = {{SlideType::FromBottom, {0, -1920}},
+               {SlideType::FromTop, {0, 1920}},
+               {SlideType::FromLeft, {-1080, 0}},
+               {SlideType::FromRight, {1080, 0}}};
   for (const Case& c : cases) {
     MenuWorld w;
     auto& s = MakeWindow(w, c.type, 0.5f);
@@ -124,7 +128,8 @@ TEST(CustomUtilities, SearchesWalkTheSubtreeDepthFirstParentFirst) {
   MenuWorld w;
   Tree t(w);
   using V = std::vector<GameObject*>;
-  EXPECT_EQ(Raw(CustomUtilities::FindSceneObjectsInChilderenWithTag(*t.root, "T", false)), (V{t.root, t.a}));
+  EXPECT_EQ(Raw(CustomUtilities::FindSceneObjectsInChilderenWithTag(*t.root, "T", false)),
+            (V{t.root, t.a}));
   EXPECT_EQ(Raw(CustomUtilities::FindSceneObjectsInChilderenWithTag(*t.root, "T", true)),
             (V{t.root, t.a, t.a1}));
   EXPECT_EQ(Raw(CustomUtilities::FindSceneObjectsInChilderenWithName(*t.root, "A", true)),
@@ -132,7 +137,8 @@ TEST(CustomUtilities, SearchesWalkTheSubtreeDepthFirstParentFirst) {
   EXPECT_TRUE(CustomUtilities::FindSceneObjectsInChilderenWithName(*t.root, "a", true).empty())
       << "names are case-sensitive";
   t.a->SetActive(false);
-  EXPECT_EQ(Raw(CustomUtilities::FindSceneObjectsInChilderenWithName(*t.root, "A", false)), (V{t.b}));
+  EXPECT_EQ(Raw(CustomUtilities::FindSceneObjectsInChilderenWithName(*t.root, "A", false)),
+            (V{t.b}));
 }
 
 TEST(CustomUtilities, UiSearchCountsTheRectanglesFirst) {
@@ -140,7 +146,8 @@ TEST(CustomUtilities, UiSearchCountsTheRectanglesFirst) {
   Tree t(w);
   test::LogLines log;
   using V = std::vector<GameObject*>;
-  EXPECT_EQ(Raw(CustomUtilities::FindUIObjectsInChilderenWithName(*t.root, "A", true)), (V{t.a1, t.b}));
+  EXPECT_EQ(Raw(CustomUtilities::FindUIObjectsInChilderenWithName(*t.root, "A", true)),
+            (V{t.a1, t.b}));
   EXPECT_EQ(Raw(CustomUtilities::FindUIObjectsInChilderenWithName(*t.root, "A", false)), (V{t.b}));
   EXPECT_EQ(log.Count("3 RECT TRANSFORMS in Root"), 1);
   EXPECT_EQ(log.Count("2 RECT TRANSFORMS in Root"), 1);
