@@ -3,6 +3,7 @@
 // of a fresh install, Next, the driving scene; then home to the menu with the music still on.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "content/assets.h"
@@ -140,6 +141,34 @@ TEST_F(Player, TheBackKeyOffersTheExitAndTheSettingsHoldTheirChoices) {
   EXPECT_FALSE(sound.buttonClick->isPlaying());
   EXPECT_TRUE(sound.Music->isPlaying());
   EXPECT_TRUE(Find(w + "High")->GetComponent<Toggle>()->isOn());
+}
+
+TEST(PlayerAcrossRuns, TheChosenQualityHoldsFromTheStartOfTheNextRun) {
+  const std::string file = ::testing::TempDir() + "kerbside_menus_quality.sqlite3";
+  std::remove(file.c_str());
+  content::Assets assets;
+  for (int run = 0; run < 2; ++run) {
+    test::MenuWorld w;
+    w.prefs = Prefs::Open(file);
+    w.engine.services().prefs = w.prefs.get();
+    content::RegisterScenes(w.engine, assets);
+    w.engine.LoadScene("Splash");
+    w.Step();
+    if (run == 0) {
+      EXPECT_EQ(w.renderer.quality().GetQualityLevel(), 0) << "a fresh install starts low";
+      ASSERT_TRUE(w.RunUntilScene("MainMenu", 600));
+      w.Step(10);
+      w.engine.Find("MainMenuCanvas/MainMenu/Settings")->GetComponent<Button>()->Press();
+      w.Step(40);
+      ASSERT_TRUE(w.ui.ClickPath("MainMenuCanvas/SettingsPanel/Window/Medium"));
+      EXPECT_EQ(w.renderer.quality().GetQualityLevel(), 2);
+      w.engine.Shutdown();
+      w.prefs->Flush();
+    } else {
+      EXPECT_EQ(w.renderer.quality().GetQualityLevel(), 2) << "before any menu opens";
+    }
+  }
+  std::remove(file.c_str());
 }
 
 }  // namespace
