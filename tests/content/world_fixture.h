@@ -33,6 +33,11 @@ struct CityWorld {
   void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) engine.Tick(kFrame);
   }
+  /// Runs frames until `done` holds or `limit` seconds pass.
+  template <class F>
+  void RunUntil(F done, float limit) {
+    for (float t = 0; t < limit && !done(); t += kFrame) Frame();
+  }
   /// Height of the first solid thing straight below (x, z), or -INFINITY.
   float GroundAt(float x, float z, float from = 20.0f) {
     RaycastHit hit;

@@ -212,7 +212,7 @@ FacadeTextures DrawFacadeTextures(FacadeStyle style, unsigned seed) {
               glass = Add({0.2f + 0.12f * sky, 0.33f + 0.14f * sky, 0.45f + 0.14f * sky, 1}, tint + grain * 0.5f);
               window = x >= 2 && y >= 4;
               frame = window && (x == 2 || y == 4 || x == cell - 1);
-              lamp = {0.85f, 0.92f, 1.0f, 1};
+              lamp = {0.72f, 0.78f, 0.84f, 1};
               break;
             }
             case FacadeStyle::Office: {
@@ -248,7 +248,7 @@ FacadeTextures DrawFacadeTextures(FacadeStyle style, unsigned seed) {
                                                           : Color{0.92f, 0.92f, 0.9f, 1};
           day.Set(px, py, frame ? frameColour : (window ? glass : wall));
           if (window && !frame) {
-            float share = style == FacadeStyle::Glass ? 0.55f : 0.42f;
+            float share = style == FacadeStyle::Glass ? 0.34f : 0.42f;
             Color l = lit(bx, fy, share, lamp);
             // A little darker towards the pane's edges, as a room lit from its ceiling.
             float fall = 1.0f - 0.25f * (1.0f - sky);

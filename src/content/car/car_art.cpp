@@ -1,0 +1,87 @@
+#include "content/car/car_art.h"
+
+#include <cmath>
+#include <vector>
+
+namespace kb::content {
+
+namespace {
+
+std::shared_ptr<Material> Lit(const char* name, const Color& c, float gloss) {
+  auto m = std::make_shared<Material>("Standard", name);
+  m->setColor(c);
+  if (gloss > 0) m->SetFloat("_Glossiness", gloss);
+  return m;
+}
+
+std::shared_ptr<Material> Glowing(const char* name, const Color& c, const Color& emission) {
+  auto m = std::make_shared<Material>("Unlit", name);
+  m->setColor(c);
+  m->SetColor("_EmissionColor", emission);
+  return m;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture2D> DrawRimTexture(const Color& metal, const Color& dark) {
+  const int n = 128;
+  auto t = std::make_shared<Texture2D>(n, n);
+  std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4);
+  const Color rubber{0.09f, 0.09f, 0.1f, 1};
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+      float r = std::sqrt(dx * dx + dy * dy);
+      float a = std::atan2(dy, dx);
+      Color c = rubber;
+      if (r < 0.72f) {
+        // Five spokes, widening towards the hub; dark between them.
+        float sector = std::fmod(a / (2 * Mathf::PI) * 5 + 10.0f, 1.0f);
+        float half = 0.11f + 0.1f * (1 - r / 0.72f);
+        bool spoke = std::fabs(sector - 0.5f) < half;
+        c = spoke || r < 0.2f ? metal : dark;
+        // Shading across each spoke gives it some depth.
+        if (spoke) c = c * (0.85f + 0.3f * (0.5f - std::fabs(sector - 0.5f)));
+        // Wheel nuts round the hub.
+        float na = std::fmod(a / (2 * Mathf::PI) * 5 + 10.1f, 1.0f);
+        if (r > 0.09f && r < 0.15f && std::fabs(na - 0.5f) < 0.08f) c = dark;
+      } else if (r < 0.8f) {
+        c = metal * 1.1f;  // the rim's lip
+      } else if (r < 0.84f) {
+        c = rubber * 1.6f;  // the tyre's bead
+      }
+      c.a = 1;
+      uint8_t* p = &px[(static_cast<size_t>(y) * n + x) * 4];
+      p[0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.r) * 255));
+      p[1] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.g) * 255));
+      p[2] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.b) * 255));
+      p[3] = 255;
+    }
+  t->SetPixels32(px.data());
+  t->setName("Rim");
+  t->setWrapMode(WrapMode::Clamp);
+  t->Apply();
+  return t;
+}
+
+CarArt::CarArt() {
+  rimTexture = DrawRimTexture({0.78f, 0.8f, 0.83f, 1}, {0.16f, 0.17f, 0.19f, 1});
+  playerBody = Lit("PlayerCarBody", Color::rgb8(200, 30, 36), 0.7f);
+  playerWheel = Lit("PlayerCarWheel", Color::white(), 0.4f);
+  playerWheel->setMainTexture(rimTexture);
+  chaseBody = Lit("ChaseCarPaint", Color::rgb8(250, 200, 20), 0.7f);
+  chaseWheel = Lit("ChaseCarWheel", Color::white(), 0.4f);
+  chaseWheel->setMainTexture(DrawRimTexture({0.2f, 0.2f, 0.22f, 1}, {0.05f, 0.05f, 0.06f, 1}));
+  trim = Lit("CarTrim", Color::rgb8(28, 30, 34), 0.2f);
+  glass = Lit("CarGlass", Color::rgb8(34, 44, 58), 0.9f);
+  headlight = Glowing("CarHeadlight", Color::rgb8(235, 240, 250), {0.5f, 0.5f, 0.45f, 1});
+  taillight = Glowing("CarTaillight", Color::rgb8(150, 10, 12), {0.35f, 0.02f, 0.02f, 1});
+  interior = Lit("CarInterior", Color::rgb8(44, 42, 40), 0.05f);
+  tyre = Lit("CarTyre", Color::rgb8(22, 22, 24), 0.05f);
+  chrome = Lit("CarChrome", Color::rgb8(190, 195, 200), 0.9f);
+  beaconRed = Glowing("BeaconRed", Color::rgb8(120, 0, 0), {1.0f, 0.1f, 0.08f, 1});
+  beaconBlue = Glowing("BeaconBlue", Color::rgb8(0, 20, 120), {0.1f, 0.25f, 1.0f, 1});
+  arrow = Glowing("CarArrow", Color::rgb8(80, 230, 90), {0.1f, 0.35f, 0.1f, 1});
+}
+
+}  // namespace kb::content
