@@ -87,7 +87,7 @@ GameObject& MakeCityBackdrop(Engine& e, Assets& assets, Transform& canvas, bool 
   auto& root = MakeStretched(e, "Backdrop", canvas);
   Transform& t = root.transform();
   // Sky: bands from the deep blue above to the violet glow over the roofs.
-  constexpr int kBands = 8;
+  constexpr int kBands = 18;
   for (int i = 0; i < kBands; ++i) {
     const float k = static_cast<float>(i) / (kBands - 1);
     const float h = 1080.0f / kBands;
