@@ -15,6 +15,7 @@ MeshRenderer::MeshRenderer(std::shared_ptr<Material> material) {
 
 MeshRenderer::~MeshRenderer() {
   if (registeredWith_) registeredWith_->Remove(*this);
+  if (batchedWith_) batchedWith_->Unbatch(*this);
   if (filter_ && filter_->renderer_ == this) filter_->renderer_ = nullptr;
 }
 
@@ -112,8 +113,7 @@ void MeshRenderer::OnDisable() {
 
 void MeshRenderer::OnDestroy() {
   if (registeredWith_) registeredWith_->Remove(*this);
-  if (staticBatched_)
-    if (Renderer* r = engine().services().renderer) r->Unbatch(*this);
+  if (batchedWith_) batchedWith_->Unbatch(*this);
 }
 
 }  // namespace kb

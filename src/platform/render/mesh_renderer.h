@@ -68,6 +68,7 @@ class MeshRenderer : public Component {
   std::vector<bool> owned_;             // slot holds this renderer's own copy
   uint64_t materialsStamp_ = 0;         // bumped whenever a slot is replaced
   Renderer* registeredWith_ = nullptr;  // set while active and enabled
+  Renderer* batchedWith_ = nullptr;     // the renderer whose static batch holds it
   int slot_ = -1;
   mutable MeshFilter* filter_ = nullptr;
   bool staticBatched_ = false;

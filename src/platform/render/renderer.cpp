@@ -85,7 +85,11 @@ Renderer::~Renderer() {
   for (MeshRenderer* r : renderers_) r->registeredWith_ = nullptr, r->slot_ = -1;
   for (Camera* c : cameras_) c->registeredWith_ = nullptr;
   for (Light* l : lights_) l->registeredWith_ = nullptr;
-  for (auto& [r, slots] : batchOf_) r->staticBatched_ = false;
+  for (auto& [r, slots] : batchOf_) {
+    r->staticBatched_ = false;
+    r->batchedWith_ = nullptr;
+    r->registeredWith_ = nullptr;
+  }
 }
 
 bool Renderer::AttachWindow(GlWindow& window) {
@@ -126,23 +130,35 @@ const char* Renderer::backendName() const {
 
 // ---------------------------------------------------------------- registration
 
+// An enabled renderer is registered (registeredWith_ set); only those not merged into a
+// static batch are in the list the frame walks, so merged scenery costs nothing there.
 void Renderer::Add(MeshRenderer& r) {
   if (r.registeredWith_ == this) return;
   if (r.registeredWith_) r.registeredWith_->Remove(r);
   r.registeredWith_ = this;
+  if (!r.staticBatched_) ListAdd(r);
+}
+
+void Renderer::Remove(MeshRenderer& r) {
+  if (r.registeredWith_ != this) return;
+  ListRemove(r);
+  r.registeredWith_ = nullptr;
+}
+
+void Renderer::ListAdd(MeshRenderer& r) {
+  if (r.slot_ >= 0) return;
   r.slot_ = static_cast<int>(renderers_.size());
   renderers_.push_back(&r);
 }
 
-void Renderer::Remove(MeshRenderer& r) {
-  if (r.registeredWith_ != this || r.slot_ < 0) return;
+void Renderer::ListRemove(MeshRenderer& r) {
+  if (r.slot_ < 0) return;
   int slot = r.slot_;
   MeshRenderer* last = renderers_.back();
   renderers_[slot] = last;
   last->slot_ = slot;
   renderers_.pop_back();
   r.slot_ = -1;
-  r.registeredWith_ = nullptr;
 }
 
 void Renderer::Add(Camera& c) {
@@ -269,13 +285,19 @@ int Renderer::MergeStatic(GameObject& root) {
   }
   for (auto& b : batches_)
     if (b->version == 0) b->version = NextAssetVersion();
-  for (MeshRenderer* r : merged) r->staticBatched_ = true;
+  for (MeshRenderer* r : merged) {
+    r->staticBatched_ = true;
+    r->batchedWith_ = this;
+    if (r->registeredWith_ == this) ListRemove(*r);
+  }
   return static_cast<int>(merged.size());
 }
 
 void Renderer::Unbatch(MeshRenderer& r) {
   auto it = batchOf_.find(&r);
   r.staticBatched_ = false;
+  r.batchedWith_ = nullptr;
+  if (r.registeredWith_ == this) ListAdd(r);  // drawn on its own from now on
   if (it == batchOf_.end()) return;
   for (auto [batch, index] : it->second) {
     auto& s = batch->sources[index];
@@ -373,7 +395,7 @@ void Renderer::Collect(RenderPass& pass, const float (*planes)[4], float maxDist
       for (uint32_t i = cell.firstSource; i < cell.firstSource + cell.sourceCount; ++i) {
         auto& s = b.sources[i];
         MeshRenderer* r = s.renderer;
-        if (!r || r->slot_ < 0) continue;
+        if (!r || r->registeredWith_ != this) continue;  // destroyed, or disabled for now
         if (!(mask & (1u << (r->gameObject().layer() & 31)))) continue;
         if (!SourceUnchanged(s)) {
           // Moved or changed: drawn on its own from now on (by the loop below, this pass too).
@@ -412,7 +434,7 @@ void Renderer::Collect(RenderPass& pass, const float (*planes)[4], float maxDist
   std::vector<Vector3>& centres = scratchCentres_;
   centres.clear();
   for (MeshRenderer* r : renderers_) {
-    if (r->staticBatched_ || r->destroyed()) continue;
+    if (r->destroyed()) continue;
     if (!(mask & (1u << (r->gameObject().layer() & 31)))) continue;
     if (shadow && !r->castShadows) continue;
     if (!r->UpdateWorld()) continue;

@@ -86,7 +86,7 @@ class Renderer : public Module {
   Camera* mainCamera() const;
   /// Enabled cameras, in the order they were enabled.
   const std::vector<Camera*>& cameras() const { return cameras_; }
-  /// Enabled mesh renderers (any order).
+  /// Enabled mesh renderers that are not merged into a static batch.
   size_t rendererCount() const { return renderers_.size(); }
 
   void Render() override;
@@ -99,6 +99,8 @@ class Renderer : public Module {
   friend class Light;
   void Add(MeshRenderer& r);
   void Remove(MeshRenderer& r);
+  void ListAdd(MeshRenderer& r);
+  void ListRemove(MeshRenderer& r);
   void Add(Camera& c);
   void Remove(Camera& c);
   void Add(Light& l);
