@@ -161,8 +161,9 @@ TEST_F(MainMenu, BackKeyOpensClosesAndReopensTheExitDialog) {
       dialog.GetComponent<ExitButtonMainMenuHandler>()->ExitGameplayNoPressed();
     EXPECT_EQ(dialog.activeSelf(), p.open) << p.what;
     EXPECT_EQ(world.ClickSounding(), p.click) << p.what;
-    if (!p.open)
+    if (!p.open) {
       EXPECT_EQ(world.engine.time().timeScale(), 1.0f) << "closing sets the time scale back";
+    }
   }
   // The dialog's start logs once, the first time it opens.
   EXPECT_EQ(log.Count("Exit Dialogue"), 1);

@@ -260,8 +260,12 @@ TEST(SettingsController, DefaultSettingsShowTheQualityOnTheToggles) {
     p.controller->quality = c.quality;
     p.controller->SetDefaultSettings();
     EXPECT_EQ(p.states(), c.shown) << c.quality;
-    if (c.quality == 0) EXPECT_EQ(p.events, (std::vector<int>{-3, -5, 0})) << "each change fires";
-    if (c.quality == 3) EXPECT_TRUE(p.events.empty());
+    if (c.quality == 0) {
+      EXPECT_EQ(p.events, (std::vector<int>{-3, -5, 0})) << "each change fires";
+    }
+    if (c.quality == 3) {
+      EXPECT_TRUE(p.events.empty());
+    }
   }
 }
 
