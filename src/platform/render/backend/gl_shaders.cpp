@@ -193,7 +193,7 @@ uniform vec3 uSunRight;
 uniform vec3 uSunUp;
 out vec3 vDir;
 void main() {
-  vDir = uToSun + (uSunRight * aCorner.x + uSunUp * aCorner.y) * 0.3;
+  vDir = uToSun + (uSunRight * aCorner.x + uSunUp * aCorner.y) * 0.16;  // about 9 degrees
   vec4 p = uViewProjRot * vec4(vDir, 1.0);
   gl_Position = p.xyww;
 }
@@ -206,7 +206,7 @@ uniform vec3 uSunColor;
 layout(location = 0) out vec4 oColor;
 void main() {
   float s = max(dot(normalize(vDir), uToSun), 0.0);
-  vec3 col = uSunColor * (pow(s, 64.0) * 0.2) +
+  vec3 col = uSunColor * (pow(s, 256.0) * 0.2) +
              (uSunColor * 1.5 + vec3(0.2)) * smoothstep(0.9993, 0.9996, s);
   oColor = vec4(col, 1.0);
 }
