@@ -1,0 +1,270 @@
+// The level table: the shipped data is valid (every checkpoint on a road and turned along
+// it, totals that match, chains the roads join, times a competent driver makes with room
+// to spare, levels that grow harder, jobs placed clear of parked cars), and a broken file
+// is refused with one error line that says where.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "content/world/city_plan.h"
+#include "content/world/level_table.h"
+#include "content/world/mesh_builder.h"
+#include "platform/render/render_fixture.h"
+
+namespace kb::test {
+namespace {
+
+using content::CityRoads;
+using content::LevelTable;
+using content::Pose;
+
+/// The speed a competent driver keeps up along the roads, m/s (50 km/h).
+constexpr float kCompetent = 50 / 3.6f;
+
+const LevelTable& Shipped() {
+  static const LevelTable t = [] {
+    auto loaded = content::LoadLevelTable(content::ShippedLevelTablePath());
+    return loaded ? *loaded : LevelTable{};
+  }();
+  return t;
+}
+
+// Metres along the roads from `start` through every checkpoint in turn.
+float ChainLength(const Vector3& start, const std::vector<Pose>& chain) {
+  float len = 0;
+  Vector3 prev = start;
+  for (const Pose& p : chain) {
+    len += CityRoads().RouteLength(prev, p.position);
+    prev = p.position;
+  }
+  return len;
+}
+
+// The heading runs along the road at that point (either way).
+bool AlongRoad(const Pose& p) {
+  auto r = CityRoads().Nearest(p.position);
+  return std::fabs(Vector3::Dot(r.direction, p.forward())) > 0.9f;
+}
+
+TEST(LevelTable, ShippedTableHasTenLevelsAndTheFreeMapJobs) {
+  const LevelTable& t = Shipped();
+  ASSERT_EQ(t.career.size(), 10u);
+  int untimed = 0;
+  std::set<std::string> names;
+  for (const auto& l : t.career) {
+    untimed += !l.timed;
+    EXPECT_FALSE(l.objective.empty()) << l.name;
+    EXPECT_TRUE(names.insert(l.name).second) << "two levels called " << l.name;
+    EXPECT_EQ(l.checkpointTotal, static_cast<int>(l.checkpoints.size())) << l.name;
+    if (l.timed) EXPECT_GT(l.timeLimit, 0) << l.name;
+  }
+  EXPECT_GE(untimed, 2);
+  EXPECT_LE(untimed, 4) << "most levels are timed";
+  ASSERT_EQ(t.free.checkpointJobs.size(), 2u);
+  EXPECT_FALSE(t.free.checkpointJobs[0].timed);
+  EXPECT_TRUE(t.free.checkpointJobs[1].timed);
+  EXPECT_EQ(t.free.checkpointJobs[1].timeLimit, 9000);
+  for (const auto& j : t.free.checkpointJobs) EXPECT_EQ(j.checkpoints.size(), 17u) << j.name;
+  EXPECT_EQ(t.free.chase.timeLimit, 12000);
+  EXPECT_FALSE(t.free.coins.empty());
+  EXPECT_FALSE(t.free.speedTraps.empty());
+  EXPECT_FALSE(t.free.failZones.empty());
+}
+
+TEST(LevelTable, EveryCheckpointStandsOnARoadAcrossIt) {
+  const LevelTable& t = Shipped();
+  auto check = [](const std::string& what, const std::vector<Pose>& chain) {
+    for (size_t i = 0; i < chain.size(); ++i) {
+      const Pose& p = chain[i];
+      EXPECT_TRUE(CityRoads().OnRoad(p.position, 1.0f)) << what << " checkpoint " << i;
+      EXPECT_TRUE(AlongRoad(p)) << what << " checkpoint " << i << " heading " << p.heading;
+      EXPECT_NEAR(p.position.y, content::placement::kGroundHeight, 1e-4f);
+    }
+  };
+  for (const auto& l : t.career) {
+    check(l.name, l.checkpoints);
+    EXPECT_TRUE(CityRoads().OnRoad(l.start.position, 1.0f)) << l.name << " start";
+    EXPECT_TRUE(AlongRoad(l.start)) << l.name << " start";
+    EXPECT_NEAR(l.start.position.y, content::placement::kCarHeight, 1e-4f);
+  }
+  for (const auto& j : t.free.checkpointJobs) {
+    check(j.name, j.checkpoints);
+    EXPECT_TRUE(CityRoads().OnRoad(j.playerPosition.position, 1.0f)) << j.name;
+  }
+}
+
+TEST(LevelTable, ChainsAreJoinedByRoadsAndTheirTimesAreMadeWithRoomToSpare) {
+  const LevelTable& t = Shipped();
+  for (const auto& l : t.career) {
+    Vector3 prev = l.start.position;
+    for (size_t i = 0; i < l.checkpoints.size(); ++i) {
+      const Vector3 at = l.checkpoints[i].position;
+      float leg = CityRoads().RouteLength(prev, at);
+      ASSERT_TRUE(std::isfinite(leg)) << l.name << " checkpoint " << i << " cannot be reached";
+      EXPECT_GT(leg, 25.0f) << l.name << " checkpoint " << i << " is on top of the one before";
+      prev = at;
+    }
+    if (!l.timed) continue;
+    float seconds = ChainLength(l.start.position, l.checkpoints) / kCompetent;
+    EXPECT_LE(seconds, 0.7f * l.timeLimit / 60) << l.name;
+  }
+  const auto& timed = t.free.checkpointJobs[1];
+  float seconds = ChainLength(timed.playerPosition.position, timed.checkpoints) / kCompetent;
+  EXPECT_LE(seconds, 0.7f * timed.timeLimit / 60);
+}
+
+TEST(LevelTable, LevelsGrowHarder) {
+  const LevelTable& t = Shipped();
+  float lastSpeed = 0;
+  size_t lastCount = 0;
+  for (const auto& l : t.career) {
+    EXPECT_GE(l.checkpoints.size(), lastCount) << l.name;
+    lastCount = l.checkpoints.size();
+    if (!l.timed) continue;
+    // The average speed the clock asks for.
+    float needed = ChainLength(l.start.position, l.checkpoints) / (l.timeLimit / 60);
+    EXPECT_GE(needed, lastSpeed) << l.name;
+    lastSpeed = needed;
+  }
+}
+
+TEST(LevelTable, JobsStandClearOfParkedCarsAndHazardsMatchTheMap) {
+  const LevelTable& t = Shipped();
+  const content::CityPlan& city = content::City();
+  auto clearOfCars = [&](const Vector3& p, float gap) {
+    for (const auto& lot : city.lots)
+      for (const auto& bay : lot.bays)
+        if (bay.occupied && (bay.centre - Vector3(p.x, 0, p.z)).magnitude() < gap) return false;
+    return true;
+  };
+  auto reachable = [&](const Vector3& p) {
+    return CityRoads().OnRoad(p, 0.5f) || city.LotAt(p) >= 0;
+  };
+  const auto& pd = t.free.pickDrop;
+  for (const Pose* p : {&pd.starter, &pd.pickup, &pd.dropoff, &t.free.chase.starter, &t.free.start,
+                        &t.free.checkpointJobs[0].starter, &t.free.checkpointJobs[1].starter}) {
+    EXPECT_TRUE(reachable(p->position)) << p->position.x << "," << p->position.z;
+    EXPECT_TRUE(clearOfCars(p->position, 4.0f)) << p->position.x << "," << p->position.z;
+  }
+  // The stops are parking bays.
+  for (const Pose* stop : {&pd.pickup, &pd.dropoff}) {
+    float best = 1e9f;
+    for (const auto& lot : city.lots)
+      for (const auto& bay : lot.bays) best = std::min(best, (bay.centre - Vector3(stop->position.x, 0, stop->position.z)).magnitude());
+    EXPECT_LT(best, 0.2f);
+  }
+  for (const Vector3& p : t.free.chase.route) EXPECT_TRUE(CityRoads().OnRoad(p, 0.5f)) << p.x << "," << p.z;
+  for (const Vector3& c : t.free.coins) EXPECT_TRUE(CityRoads().OnRoad(c, 0.5f)) << c.x << "," << c.z;
+  for (const auto& trap : t.free.speedTraps) {
+    EXPECT_TRUE(CityRoads().OnRoad(trap.pose.position, 1.0f));
+    EXPECT_TRUE(AlongRoad(trap.pose));
+  }
+  // Each fail zone covers one of the map's hazards, and no road.
+  ASSERT_EQ(t.free.failZones.size(), city.hazards.size());
+  for (const auto& z : t.free.failZones) {
+    bool matched = false;
+    for (const auto& h : city.hazards)
+      matched |= (h.centre - Vector3(z.pose.position.x, 0, z.pose.position.z)).magnitude() < 1 &&
+                 std::fabs(h.size.x - z.size.x) < 1 && std::fabs(h.size.y - z.size.y) < 1;
+    EXPECT_TRUE(matched) << z.name;
+    auto r = CityRoads().Nearest(z.pose.position);
+    EXPECT_GT(r.distance, std::max(z.size.x, z.size.y) * 0.5f) << z.name << " lies on a road";
+  }
+}
+
+// A small table that loads; the cases below break one thing in it each.
+const char* kValid = R"({
+  "career": [
+    {
+      "name": "One",
+      "objective": "Go.",
+      "start": {"at": [2.5, -255], "heading": 0},
+      "timed": true,
+      "timeLimit": 3600,
+      "checkpointTotal": 2,
+      "checkpoints": [
+        {"at": [0, -150], "heading": 0},
+        {"at": [0, -50], "heading": 0}
+      ]
+    }
+  ],
+  "free": {
+    "start": {"at": [-50, -150], "heading": 0},
+    "checkpointJobs": [],
+    "pickAndDrop": {
+      "starter": {"at": [0, 0], "heading": 0},
+      "pickup": {"at": [0, 0], "heading": 0},
+      "dropoff": {"at": [0, 0], "heading": 0}
+    },
+    "chase": {
+      "starter": {"at": [0, 0], "heading": 0},
+      "playerPosition": {"at": [0, 0], "heading": 0},
+      "carStart": {"at": [0, 0], "heading": 0},
+      "route": [[0, 0], [0, 50]],
+      "loop": true, "speed": 15, "turnRadius": 7, "timeLimit": 12000
+    },
+    "coins": [[1, 2]],
+    "speedTraps": [{"at": [0, 0], "heading": 0, "minSpeed": 60, "reward": 200}],
+    "failZones": [{"name": "Pond", "at": [0, 0], "heading": 0, "size": [10, 10]}]
+  }
+})";
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+  size_t at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+TEST(LevelTable, ValidTextLoadsWithHeightsForEachUse) {
+  LogCapture log;
+  auto t = content::ParseLevelTable(kValid, "levels.json");
+  ASSERT_TRUE(t.has_value());
+  EXPECT_TRUE(log.errors.empty());
+  EXPECT_EQ(t->career[0].timeLimit, 3600);
+  EXPECT_EQ(t->career[0].start.position, Vector3(2.5f, content::placement::kCarHeight, -255));
+  EXPECT_EQ(t->free.coins[0], Vector3(1, content::placement::kCoinHeight, 2));
+  EXPECT_EQ(t->free.pickDrop.pickupCar.position.y, content::placement::kCarHeight);
+}
+
+struct Broken {
+  const char* what;
+  std::string text;
+  const char* where;    // "line:col"
+  const char* saying;   // part of the message
+};
+
+TEST(LevelTable, BrokenFilesGiveOneErrorLineWithTheirPlace) {
+  const std::string v = kValid;
+  const Broken cases[] = {
+      {"syntax", Replace(v, "\"name\": \"One\",", "\"name\": \"One\""), "levels.json:5:", "expected '}'"},
+      {"missing key", Replace(v, "\"objective\": \"Go.\",\n", ""), "levels.json:3:5:", "career[0]: \"objective\" is missing"},
+      {"wrong type", Replace(v, "{\"at\": [0, -50], \"heading\": 0}", "{\"at\": [0], \"heading\": 0}"),
+       "levels.json:12:16:", "career[0].checkpoints[1].at: expected a map position [x, z]"},
+      {"total", Replace(v, "\"checkpointTotal\": 2", "\"checkpointTotal\": 3"), "levels.json:9:26:",
+       "the number of checkpoints in the chain (2)"},
+      {"timed without a limit", Replace(v, "\"timeLimit\": 3600,\n", ""), "levels.json:3:5:", "\"timeLimit\" is missing"},
+      {"negative limit", Replace(v, "\"timeLimit\": 3600", "\"timeLimit\": -5"), "levels.json:8:20:", "above 0"},
+      {"empty chain", Replace(Replace(v, "\"checkpointTotal\": 2", "\"checkpointTotal\": 0"),
+                              "[\n        {\"at\": [0, -150], \"heading\": 0},\n        {\"at\": [0, -50], \"heading\": 0}\n      ]", "[]"),
+       "levels.json:10:22:", "at least one checkpoint"},
+      {"fractional reward", Replace(v, "\"reward\": 200", "\"reward\": 2.5"), "levels.json:", "whole number"},
+      {"not an object", "[1, 2]", "levels.json:1:1:", "expected an object"},
+  };
+  for (const Broken& c : cases) {
+    LogCapture log;
+    auto t = content::ParseLevelTable(c.text, "levels.json");
+    EXPECT_FALSE(t.has_value()) << c.what;
+    ASSERT_EQ(log.errors.size(), 1u) << c.what;
+    EXPECT_NE(log.errors[0].find(c.where), std::string::npos) << c.what << ": " << log.errors[0];
+    EXPECT_NE(log.errors[0].find(c.saying), std::string::npos) << c.what << ": " << log.errors[0];
+  }
+  LogCapture log;
+  EXPECT_FALSE(content::LoadLevelTable("/nonexistent/levels.json").has_value());
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_NE(log.errors[0].find("/nonexistent/levels.json: cannot read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kb::test
