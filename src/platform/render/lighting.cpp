@@ -5,7 +5,7 @@
 
 namespace kb {
 
-// Keep in step with the sky shader (backend/gl_shaders.cpp).
+// The GL backend colours its sky dome with this, vertex by vertex.
 Color SkyColorAt(const Lighting& l, const Vector3& direction) {
   Vector3 d = direction.normalized();
   if (d.y >= 0.0f) {

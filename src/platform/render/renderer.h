@@ -14,6 +14,11 @@
 //   engine.services().renderer = &renderer;   // before the scene's objects are created
 //   engine.AddModule(&renderer);
 //   renderer.AttachWindow(window);            // optional: draw with GL
+//
+// The UI may submit its screen batch before or after the renderer's own Render in the
+// frame (module order): before, it is kept and drawn after the 3D; after, at once.
+// Mesh renderers, cameras and lights register themselves when enabled, with the
+// renderer that engine.services().renderer names at that moment.
 
 #include <memory>
 #include <string>
