@@ -91,7 +91,7 @@ GameplayHud BuildGameplayHud(Engine& e, Assets& assets) {
   h.hurryText->SetActive(false);
   h.pauseButton = &MakeButton(e, "PauseButton", hud.transform(), "II", {1, 1}, {-90, -80}, {120, 110},
                               k.sprites.Get(SpriteBank::kButton), kNeutral, 48);
-  h.controls = &OnScreenControls::Build(e, canvas, k.sprites.ControlsLook());
+  h.controls = &DrivingControls::Build(e, canvas, k.sprites.ControlsLook());
 
   // Messages and cut-aways.
   h.rewardPopup = &k.Panel(canvas.transform(), "RewardPopup", "Well driven!", {820, 420});

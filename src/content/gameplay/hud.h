@@ -5,7 +5,7 @@
 
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
-#include "platform/ui/on_screen_controls.h"
+#include "platform/ui/driving_controls.h"
 #include "platform/ui/ui.h"
 
 namespace kb::content {
@@ -22,7 +22,7 @@ struct GameplayHud {
   Text* timerText = nullptr;
   GameObject* hurryText = nullptr;
   Button* pauseButton = nullptr;
-  OnScreenControls* controls = nullptr;
+  DrivingControls* controls = nullptr;
   // Panels.
   GameObject* objectivePanel = nullptr;
   Text* objectiveText = nullptr;

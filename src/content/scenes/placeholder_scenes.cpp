@@ -1,5 +1,5 @@
-// The garage and the driving scene as they stand before their own screens
-// are built: a titled panel each, so that the scene flow can be driven end to end.
+// The garage as it stands before their own screens
+// is built: a titled panel, so that the scene flow can be driven end to end.
 #include "content/scenes/scene_builders.h"
 #include "content/ui/palette.h"
 #include "content/ui/ui_kit.h"
@@ -23,6 +23,5 @@ void TitledPanel(SceneBuilder& b, const std::string& canvasName, const std::stri
 void BuildVehicleSelection(SceneBuilder& b, Assets&) {
   TitledPanel(b, "GarageCanvas", "Garage", "Garage");
 }
-void BuildGameplay(SceneBuilder& b, Assets&) { TitledPanel(b, "GameplayCanvas", "Hud", "Drive"); }
 
 }  // namespace kb::content

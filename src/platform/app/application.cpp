@@ -22,6 +22,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/app/run_report.h"
 #include "platform/audio/audio_system.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/runtime/log.h"
 #include "platform/ui/ui_system.h"
@@ -41,6 +42,9 @@ Application::Application(AppOptions options) : options_(std::move(options)) {}
 
 Application::~Application() {
   Finish();
+  // The services leave before the engine: take them out of its frame first.
+  for (Module* m : std::initializer_list<Module*>{physics_.get(), renderer_.get(), ui_.get(), prefsWriter_.get()})
+    if (m) engine_.RemoveModule(m);
   if (g_clock == &engine_.time()) {
     g_clock = nullptr;
     Random::SetTickSource(nullptr);
@@ -60,6 +64,7 @@ bool Application::Start(const std::function<void(Engine&)>& registerScenes) {
 
   settings_ = LoadSettings(options_.settingsPath.empty() ? DefaultSettingsPath() : options_.settingsPath);
   prefs_ = Prefs::Open(options_.prefsPath.empty() ? Prefs::DefaultPath() : options_.prefsPath);
+  physics_ = std::make_unique<Physics>();
   renderer_ = std::make_unique<Renderer>();
   ui_ = std::make_unique<UiSystem>(engine_);
   anim_ = std::make_unique<AnimSystem>(engine_);
@@ -78,10 +83,12 @@ bool Application::Start(const std::function<void(Engine&)>& registerScenes) {
   s.ui = ui_.get();
   s.audio = audio_.get();
   s.renderer = renderer_.get();
+  s.physics = physics_.get();
   s.anim = anim_.get();
   s.app = this;
   // Module order is frame order within each phase: the UI hands its triangles to the
   // renderer before the renderer draws.
+  engine_.AddModule(physics_.get());
   engine_.AddModule(anim_.get());
   engine_.AddModule(audio_.get());
   engine_.AddModule(ui_.get());

@@ -23,6 +23,7 @@ class InputRecorder;
 class ReplaySource;
 class Renderer;
 class AnimSystem;
+class Physics;
 class WindowBackend;
 
 class Application {
@@ -65,6 +66,7 @@ class Application {
   std::unique_ptr<ScriptSource> script_;
   std::unique_ptr<InputRecorder> recorder_;
   std::unique_ptr<ReplaySource> replay_;
+  std::unique_ptr<Physics> physics_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<AnimSystem> anim_;
   std::unique_ptr<WindowBackend> window_;

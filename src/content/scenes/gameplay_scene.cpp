@@ -1,0 +1,252 @@
+// The driving scene: the city, the car, the driving screen, the career levels and the free
+// map's jobs, and the behaviours that run them.
+#include <memory>
+
+#include "content/assets.h"
+#include "content/car/player_car.h"
+#include "content/gameplay/hud.h"
+#include "content/menus/run_wide_objects.h"
+#include "content/scenes/scene_builders.h"
+#include "content/world/checkpoint_gate.h"
+#include "content/world/city_art.h"
+#include "content/world/city_plan.h"
+#include "content/world/environment.h"
+#include "content/world/level_table.h"
+#include "game/gameplay/ExitButtonGameplayHandler.h"
+#include "game/gameplay/GamePlaySceneBackHandler.h"
+#include "game/gameplay/GameplayButtonsHandler.h"
+#include "game/gameplay/GameplayController.h"
+#include "game/gameplay/Timer.h"
+#include "game/menus/NightModeController.h"
+#include "game/missions/CarArrow.h"
+#include "game/missions/CheckPointScript.h"
+#include "game/missions/TimeLessCheckpointsLevel.h"
+#include "game/missions/TimedCheckpointLevel.h"
+#include "game/vehicle/Autopilot.h"
+#include "game/vehicle/FollowCamera.h"
+#include "platform/app/application.h"
+#include "platform/audio/audio.h"
+#include "platform/packages/sky/sky_system.h"
+#include "platform/packages/vehicle/driving_controls_link.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+
+namespace kb::content {
+
+namespace {
+
+using namespace kb::game;
+
+/// What the build steps hand on to each other.
+struct Build {
+  LevelTable layout;
+  GameplayHud hud;
+  std::shared_ptr<CityArt> art = std::make_shared<CityArt>();
+  Timer* timer = nullptr;
+  SkySystem* sky = nullptr;
+  GameObject* career = nullptr;
+  GameObject* free = nullptr;
+  std::vector<LevelInfo> levels;
+  std::vector<GameObject*> starters;
+};
+
+template <class T, class F>
+void OnClick(Button* b, T& target, F op) {
+  Ref<T> ref(target);
+  b->onClick.AddPersistentListener([ref, op] {
+    if (ref) (ref.get()->*op)();
+  });
+}
+
+/// A chain of gates under `parent`: only the first is active; each passes on to the next.
+GameObject& BuildChain(Engine& e, Build& s, const std::string& name, Transform& parent,
+                       const std::vector<Pose>& gates) {
+  auto& chain = e.CreateObject(name, &parent);
+  Template gate = CheckpointGateTemplate();
+  std::vector<CheckPointScript*> scripts;
+  for (size_t i = 0; i < gates.size(); ++i) {
+    GameObject& g = e.Instantiate(gate, gates[i].position, gates[i].rotation());
+    g.setName("Checkpoint" + std::to_string(i + 1));
+    g.transform().SetParent(&chain.transform());
+    auto& cp = g.AddComponent<CheckPointScript>();
+    cp.blackOut = Ref<GameObject>(*s.hud.blackout);
+    cp.coinsRewardUI = Ref<GameObject>(*s.hud.rewardPopup);
+    cp.time = Ref<GameObject>(*s.hud.timeSlot);
+    cp.timer = Ref<Timer>(*s.timer);
+    if (!scripts.empty()) scripts.back()->nextChk = Ref<GameObject>(g);
+    if (i > 0) g.SetActive(false);
+    scripts.push_back(&cp);
+  }
+  return chain;
+}
+
+/// The player's car as the controller copies it, with the behaviours it carries in play.
+Template PlayerCar(Build& s) {
+  Template body = PlayerCarTemplate(nullptr, s.layout.free.start);
+  return Template("PlayerCar", [body](Engine& en) -> GameObject& {
+    GameObject& car = body.BuildRaw(en);
+    if (Transform* arrow = car.transform().Find("CarArrow")) arrow->gameObject().AddComponent<CarArrow>();
+    Application* app = en.services().app;
+    if (app && app->options().autopilot) {
+      auto& pilot = car.AddComponent<Autopilot>();
+      pilot.planRoute = [](const Vector3& from, const Vector3& to) { return CityRoads().Route(from, to); };
+    }
+    return car;
+  });
+}
+
+void BuildLogic(Engine& e, Build& s) {
+  GameplayHud& h = s.hud;
+  auto& timerObj = e.CreateObject("Timer");
+  s.timer = &timerObj.AddComponent<Timer>();
+  s.timer->TimerText = Ref<Text>(*h.timerText);
+  s.timer->HurryText = Ref<GameObject>(*h.hurryText);
+
+  auto& buttonsObj = e.CreateObject("GameplayButtons");
+  auto& b = buttonsObj.AddComponent<GameplayButtonsHandler>();
+  b.gameCompleteScreen = Ref<GameObject>(*h.completePanel);
+  b.gameFailScreen = Ref<GameObject>(*h.failedPanel);
+  b.timeUpScreen = Ref<GameObject>(*h.timeUpPanel);
+  b.gamePauseScreen = Ref<GameObject>(*h.pausePanel);
+  b.levelObjectiveScreen = Ref<GameObject>(*h.objectivePanel);
+  OnClick(h.pauseButton, b, &GameplayButtonsHandler::PauseButtonPressed);
+  OnClick(h.resume, b, &GameplayButtonsHandler::ResumeButtonPressed);
+  for (Button* r : {h.pauseRestart, h.completeRestart, h.failedRestart, h.timeUpRestart})
+    OnClick(r, b, &GameplayButtonsHandler::RestartButtonPressed);
+  for (Button* r : {h.pauseHome, h.completeHome, h.failedHome, h.timeUpHome})
+    OnClick(r, b, &GameplayButtonsHandler::HomeButtonPressed);
+  OnClick(h.next, b, &GameplayButtonsHandler::NextButtonPressed);
+  OnClick(h.objectiveOk, b, &GameplayButtonsHandler::LevelObjectiveOKButtonPressed);
+
+  auto& exit = h.exitDialog->AddComponent<ExitButtonGameplayHandler>();
+  OnClick(h.exitYes, exit, &ExitButtonGameplayHandler::ExitGameplayYesPressed);
+  OnClick(h.exitNo, exit, &ExitButtonGameplayHandler::ExitGameplayNoPressed);
+  e.CreateObject("BackKey").AddComponent<GamePlaySceneBackHandler>().ExitDialogue = Ref<GameObject>(*h.exitDialog);
+
+  // The car reads the on-screen controls through the link on the controls' object.
+  h.controls->gameObject().AddComponent<DrivingControlsLink>().widgets = Ref<DrivingControls>(*h.controls);
+}
+
+void BuildCareer(Engine& e, Build& s) {
+  s.career = &e.CreateObject("Career");
+  s.career->SetActive(false);
+  for (size_t i = 0; i < s.layout.career.size(); ++i) {
+    const CareerLevel& lv = s.layout.career[i];
+    auto& level = e.CreateObject("Level" + std::to_string(i + 1), &s.career->transform());
+    level.SetActive(false);
+    auto& start = e.CreateObject("Start", &level.transform());
+    start.transform().SetPositionAndRotation(lv.start.position, lv.start.rotation());
+    BuildChain(e, s, "Checkpoints", level.transform(), lv.checkpoints);
+    LevelInfo info;
+    info.playerPos = Ref<Transform>(start.transform());
+    info.isTimedLevel = lv.timed;
+    info.levelTime = lv.timeLimit;
+    info.isCheckpointLevel = true;
+    info.totalCheckPoints = lv.checkpointTotal;
+    info.levelObjective = lv.objective;
+    info.LevelObject = Ref<GameObject>(level);
+    s.levels.push_back(info);
+  }
+}
+
+void BuildFree(Engine& e, Build& s) {
+  s.free = &e.CreateObject("Free");
+  s.free->SetActive(false);
+  GameplayHud& h = s.hud;
+  std::vector<CheckpointJobStarter*> starters;
+  std::vector<GameObject*> chains;
+  for (size_t i = 0; i < s.layout.free.checkpointJobs.size(); ++i) {
+    const CheckpointJob& job = s.layout.free.checkpointJobs[i];
+    auto& zone = e.CreateObject(job.timed ? "TimedCheckpointsStarter" : "CheckpointsStarter", &s.free->transform());
+    zone.transform().SetPositionAndRotation(job.starter.position, job.starter.rotation());
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.setIsTrigger(true);
+    box.setSize(placement::kStarterSize);
+    box.setCenter({0, placement::kStarterSize.y / 2, 0});
+    CheckpointJobStarter* st = nullptr;
+    if (job.timed) {
+      auto& t = zone.AddComponent<TimedCheckpointLevel>();
+      t.timer = Ref<Timer>(*s.timer);
+      t.time = Ref<GameObject>(*h.timeSlot);
+      st = &t;
+    } else {
+      st = &zone.AddComponent<TimeLessCheckpointsLevel>();
+    }
+    auto& startObj = e.CreateObject("JobStart", &zone.transform());
+    startObj.transform().SetPositionAndRotation(job.playerPosition.position, job.playerPosition.rotation());
+    auto& chain = BuildChain(e, s, std::string(job.timed ? "Timed" : "Untimed") + "Checkpoints",
+                             s.free->transform(), job.checkpoints);
+    chain.SetActive(false);
+    st->UI = Ref<GameObject>(*h.jobOffer);
+    st->title = Ref<Text>(*h.jobTitle);
+    st->description = Ref<Text>(*h.jobDescription);
+    st->acceptButton = Ref<Button>(*h.jobAccept);
+    st->playerPosition = Ref<Transform>(startObj.transform());
+    st->levelObject = Ref<GameObject>(chain);
+    st->blackout = Ref<GameObject>(*h.blackout);
+    st->checkpointSlot = Ref<GameObject>(*h.checkpointSlot);
+    starters.push_back(st);
+    chains.push_back(&chain);
+    s.starters.push_back(&zone);
+  }
+  // Every starter hides the others while its job runs; every chain's end shows them all.
+  for (size_t i = 0; i < starters.size(); ++i) {
+    for (size_t j = 0; j < starters.size(); ++j)
+      if (i != j) starters[i]->otherJobs.emplace_back(starters[j]->gameObject());
+    for (CheckPointScript* cp : chains[i]->GetComponentsInChildren<CheckPointScript>(true))
+      for (GameObject* z : s.starters) cp->otherJobs.emplace_back(*z);
+  }
+}
+
+void BuildController(Engine& e, std::shared_ptr<Build> sp) {
+  Build& s = *sp;
+  auto& sky = e.CreateObject("Sky");
+  s.sky = &sky.AddComponent<SkySystem>();
+
+  auto& cam = e.CreateObject("Main Camera");
+  cam.setTag("MainCamera");
+  cam.AddComponent<Camera>().farClipPlane = 900;
+  cam.AddComponent<FollowCamera>();
+  cam.AddComponent<AudioListener>();
+
+  auto& c = e.CreateObject("GameplayController").AddComponent<GameplayController>();
+  c.levelsInfo = s.levels;
+  c.mainVehicle = PlayerCar(s);
+  c.freeMode = Ref<GameObject>(*s.free);
+  c.careerMode = Ref<GameObject>(*s.career);
+  c.environment = EnvironmentTemplate(s.art);
+  c.skyManager = Ref<SkySystem>(*s.sky);
+  c.checkpointSlot = Ref<GameObject>(*s.hud.checkpointSlot);
+  c.TimeSlot = Ref<GameObject>(*s.hud.timeSlot);
+  c.LevelObjectiveText = Ref<Text>(*s.hud.objectiveText);
+  c.coinsText = Ref<Text>(*s.hud.coinsText);
+  c.checkpointsText = Ref<Text>(*s.hud.checkpointsText);
+  c.nextLevelButton = Ref<GameObject>(s.hud.next->gameObject());
+
+  // Lit windows and lamps at night.
+  auto& night = e.CreateObject("NightMode").AddComponent<NightModeController>();
+  const NightSwitch& sw = s.art->nightSwitch();
+  night.nightMat = sw.materials;
+  night.DayTexture = sw.day;
+  night.NightTexture = sw.night;
+}
+
+}  // namespace
+
+void BuildGameplay(SceneBuilder& b, Assets& assets) {
+  Engine& e = b.engine();
+  auto s = std::make_shared<Build>();
+  // Started on its own (--scene Gameplay): the objects the splash would have made.
+  if (RunWideObjectsMissing())
+    b.Step("objects for the whole run", [&e, &assets] { BuildRunWideObjects(e, assets); });
+  b.Step("level table", [s] {
+    if (auto table = LoadLevelTable(ShippedLevelTablePath())) s->layout = std::move(*table);
+  });
+  b.Step("driving screen", [&e, &assets, s] { s->hud = BuildGameplayHud(e, assets); });
+  b.Step("timer and panels", [&e, s] { BuildLogic(e, *s); });
+  b.Step("career levels", [&e, s] { BuildCareer(e, *s); });
+  b.Step("free map", [&e, s] { BuildFree(e, *s); });
+  b.Step("controller", [&e, s] { BuildController(e, s); });
+}
+
+}  // namespace kb::content
