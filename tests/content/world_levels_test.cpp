@@ -114,6 +114,22 @@ TEST(LevelTable, ChainsAreJoinedByRoadsAndTheirTimesAreMadeWithRoomToSpare) {
   EXPECT_LE(seconds, 0.7f * timed.timeLimit / 60);
 }
 
+TEST(LevelTable, NoChainAsksForATurnRoundInTheRoad) {
+  // Leaving a gate (or the start), the way on goes ahead, not back the way the car came.
+  auto check = [](const std::string& what, Pose from, const std::vector<Pose>& chain) {
+    for (size_t i = 0; i < chain.size(); ++i) {
+      auto route = CityRoads().Route(from.position, chain[i].position);
+      ASSERT_GE(route.size(), 2u) << what << " checkpoint " << i;
+      Vector3 away = (route[1] - route[0]).normalized();
+      EXPECT_GT(Vector3::Dot(away, from.forward()), -0.5f)
+          << what << ": turn round in the road after " << (i == 0 ? "the start" : "checkpoint " + std::to_string(i - 1));
+      from = chain[i];
+    }
+  };
+  for (const auto& l : Shipped().career) check(l.name, l.start, l.checkpoints);
+  for (const auto& j : Shipped().free.checkpointJobs) check(j.name, j.playerPosition, j.checkpoints);
+}
+
 TEST(LevelTable, LevelsGrowHarder) {
   const LevelTable& t = Shipped();
   float lastSpeed = 0;
