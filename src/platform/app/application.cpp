@@ -190,14 +190,15 @@ bool Application::ShouldStop() const {
   return false;
 }
 
-int Application::Run() {
-  using Clock = std::chrono::steady_clock;
-  const bool realTime = window_ && window_->isWindow();
-  WindowBackend::Events events;
-  events.onQuit = [this] { closed_ = true; };
-  events.onBackground = [this](bool bg) { OnBackground(bg); };
-  events.onResize = [this](int w, int h) { ui_->SetScreenSize(w, h); };
-  events.onScreenshotKey = [this] {
+void Application::PrepareLoop() {
+  if (loopReady_) return;
+  loopReady_ = true;
+  realTime_ = window_ && window_->isWindow();
+  events_ = std::make_unique<WindowBackend::Events>();
+  events_->onQuit = [this] { closed_ = true; };
+  events_->onBackground = [this](bool bg) { OnBackground(bg); };
+  events_->onResize = [this](int w, int h) { ui_->SetScreenSize(w, h); };
+  events_->onScreenshotKey = [this] {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     std::filesystem::path dir = xdg && *xdg ? std::filesystem::path(xdg) / "kerbside"
@@ -210,28 +211,38 @@ int Application::Run() {
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", std::gmtime(&t));
     SaveScreenshot((dir / ("kerbside-" + std::string(stamp) + ".png")).string());
   };
-  auto last = Clock::now();
-  while (!ShouldStop()) {
-    auto frameStart = Clock::now();
-    if (window_) window_->PumpEvents(events);
-    if (closed_) break;
-    float dt = static_cast<float>(options_.frameTime);
-    if (realTime) dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 1e-4f, 0.1f);
-    last = frameStart;
-    if (replay_ && replay_->NextFrameTime()) dt = *replay_->NextFrameTime();
-    // Read input: the script and the replay queue events, the state applies them.
-    if (script_) script_->Update(*input_, engine_.time().timeAsDouble(), engine_.activeSceneName());
-    if (replay_) replay_->Feed(*input_);
-    input_->BeginFrame(dt);
-    if (recorder_) recorder_->RecordFrame(*input_);
-    engine_.Tick(dt);
-    ++frames_;
-    TakeDueScreenshots();
-    if (window_) window_->Present();
-    if (realTime && options_.fpsCap > 0) {
-      auto budget = std::chrono::duration<double>(1.0 / options_.fpsCap);
-      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(budget));
-    }
+  lastFrame_ = std::chrono::steady_clock::now();
+}
+
+bool Application::Frame() {
+  using Clock = std::chrono::steady_clock;
+  PrepareLoop();
+  if (ShouldStop()) return false;
+  auto frameStart = Clock::now();
+  if (window_) window_->PumpEvents(*events_);
+  if (closed_) return false;
+  float dt = static_cast<float>(options_.frameTime);
+  if (realTime_) dt = std::clamp(std::chrono::duration<float>(frameStart - lastFrame_).count(), 1e-4f, 0.1f);
+  lastFrame_ = frameStart;
+  if (replay_ && replay_->NextFrameTime()) dt = *replay_->NextFrameTime();
+  // Read input: the script and the replay queue events, the state applies them.
+  if (script_) script_->Update(*input_, engine_.time().timeAsDouble(), engine_.activeSceneName());
+  if (replay_) replay_->Feed(*input_);
+  input_->BeginFrame(dt);
+  if (recorder_) recorder_->RecordFrame(*input_);
+  engine_.Tick(dt);
+  ++frames_;
+  TakeDueScreenshots();
+  if (window_) window_->Present();
+  if (realTime_ && options_.fpsCap > 0) {
+    auto budget = std::chrono::duration<double>(1.0 / options_.fpsCap);
+    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(budget));
+  }
+  return !ShouldStop();
+}
+
+int Application::Run() {
+  while (Frame()) {
   }
   Finish();
   return 0;

@@ -3,12 +3,14 @@
 // audio), registers the scenes through the content layer's callback, runs the frame
 // loop of the chosen backend and writes the run report at exit.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/app/app_options.h"
+#include "platform/app/window_backend.h"
 #include "platform/config/game_settings.h"
 #include "platform/scene/engine.h"
 
@@ -41,6 +43,9 @@ class Application {
   bool Start(const std::function<void(Engine&)>& registerScenes);
   /// Runs frames until a stop condition (--seconds, --frames, quit); returns the exit code.
   int Run();
+  /// Runs one frame; false once a stop condition holds (scenario tests step with it).
+  bool Frame();
+  InputState& input() { return *input_; }
 
   /// Frames run so far.
   long long frames() const { return frames_; }
@@ -48,6 +53,7 @@ class Application {
  private:
   bool ShouldStop() const;
   bool OpenInputSources();
+  void PrepareLoop();
   bool OpenBackend();
   void TakeDueScreenshots();
   void SaveScreenshot(const std::string& path);
@@ -72,6 +78,9 @@ class Application {
   std::unique_ptr<WindowBackend> window_;
   std::vector<ScreenshotRequest> screenshots_;  // still to take, by time
   bool closed_ = false;
+  bool loopReady_ = false, realTime_ = false;
+  std::unique_ptr<WindowBackend::Events> events_;
+  std::chrono::steady_clock::time_point lastFrame_;
   long long frames_ = 0;
   bool finished_ = false;
 };
