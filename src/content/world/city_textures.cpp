@@ -16,33 +16,59 @@ float Hash(int x, int y, unsigned seed) {
   return static_cast<float>(h & 0xffffff) / static_cast<float>(0x1000000);
 }
 
-int Wrap(int v, int period) { return ((v % period) + period) % period; }
-
-// Value noise that repeats every `period` lattice cells, so the texture tiles.
-float Noise(float x, float y, int period, unsigned seed) {
-  int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
-  float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
-  fx = fx * fx * (3 - 2 * fx);
-  fy = fy * fy * (3 - 2 * fy);
-  auto h = [&](int a, int b) { return Hash(Wrap(a, period), Wrap(b, period), seed); };
-  float top = h(ix, iy) + (h(ix + 1, iy) - h(ix, iy)) * fx;
-  float bottom = h(ix, iy + 1) + (h(ix + 1, iy + 1) - h(ix, iy + 1)) * fx;
-  return top + (bottom - top) * fy;
-}
-
-// A few octaves of tiling noise over a square picture of side `size`, 0..1.
-float Fbm(int px, int py, int size, int basePeriod, int octaves, unsigned seed) {
-  float sum = 0, amp = 0.5f, norm = 0;
-  int period = basePeriod;
-  for (int o = 0; o < octaves; ++o) {
-    float s = static_cast<float>(period) / static_cast<float>(size);
-    sum += amp * Noise(px * s, py * s, period, seed + o * 101u);
-    norm += amp;
-    amp *= 0.5f;
-    period *= 2;
+// Tiling noise over a square picture of side `size`: `octaves` layers of smoothly
+// interpolated random values, the first on a lattice of `basePeriod` cells, each next one
+// twice as fine and half as strong. 0..1, one value per pixel.
+class NoiseField {
+ public:
+  NoiseField(int size, int basePeriod, int octaves, unsigned seed) : size_(size), v_(size * size, 0.0f) {
+    float amp = 0.5f, norm = 0;
+    int period = basePeriod;
+    std::vector<float> lattice;
+    for (int o = 0; o < octaves; ++o) {
+      lattice.resize(static_cast<size_t>(period) * period);
+      for (int j = 0; j < period; ++j)
+        for (int i = 0; i < period; ++i) lattice[j * period + i] = Hash(i, j, seed + o * 101u);
+      // Periods are powers of two: wrap with a mask. The column terms are the same on
+      // every row, so they are worked out once.
+      const int mask = period - 1;
+      const float scale = static_cast<float>(period) / static_cast<float>(size);
+      std::vector<int> c0(size), c1(size);
+      std::vector<float> cf(size);
+      for (int x = 0; x < size; ++x) {
+        float fx = x * scale;
+        int ix = static_cast<int>(fx);
+        fx -= static_cast<float>(ix);
+        cf[x] = fx * fx * (3 - 2 * fx);
+        c0[x] = ix & mask;
+        c1[x] = (ix + 1) & mask;
+      }
+      for (int y = 0; y < size; ++y) {
+        float fy = y * scale;
+        int iy = static_cast<int>(fy);
+        fy -= static_cast<float>(iy);
+        fy = fy * fy * (3 - 2 * fy);
+        const float* r0 = &lattice[(iy & mask) * period];
+        const float* r1 = &lattice[((iy + 1) & mask) * period];
+        float* out = &v_[static_cast<size_t>(y) * size];
+        for (int x = 0; x < size; ++x) {
+          float top = r0[c0[x]] + (r0[c1[x]] - r0[c0[x]]) * cf[x];
+          float bottom = r1[c0[x]] + (r1[c1[x]] - r1[c0[x]]) * cf[x];
+          out[x] += amp * (top + (bottom - top) * fy);
+        }
+      }
+      norm += amp;
+      amp *= 0.5f;
+      period *= 2;
+    }
+    for (float& f : v_) f /= norm;
   }
-  return sum / norm;
-}
+  float operator()(int x, int y) const { return v_[y * size_ + x]; }
+
+ private:
+  int size_;
+  std::vector<float> v_;
+};
 
 Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Color Add(const Color& c, float d) { return {c.r + d, c.g + d, c.b + d, c.a}; }
@@ -73,10 +99,10 @@ class Pixels {
     std::vector<uint8_t> rgba(px_.size() * 4);
     for (size_t i = 0; i < px_.size(); ++i) {
       const Color& c = px_[i];
-      rgba[i * 4 + 0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.r) * 255));
-      rgba[i * 4 + 1] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.g) * 255));
-      rgba[i * 4 + 2] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.b) * 255));
-      rgba[i * 4 + 3] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.a) * 255));
+      rgba[i * 4 + 0] = static_cast<uint8_t>(Mathf::Clamp01(c.r) * 255 + 0.5f);
+      rgba[i * 4 + 1] = static_cast<uint8_t>(Mathf::Clamp01(c.g) * 255 + 0.5f);
+      rgba[i * 4 + 2] = static_cast<uint8_t>(Mathf::Clamp01(c.b) * 255 + 0.5f);
+      rgba[i * 4 + 3] = static_cast<uint8_t>(Mathf::Clamp01(c.a) * 255 + 0.5f);
     }
     t->SetPixels32(rgba.data());
     t->setName(name);
@@ -89,8 +115,8 @@ class Pixels {
   std::vector<Color> px_;
 };
 
-Color Asphalt(int x, int y, int size, unsigned seed) {
-  float blotch = Fbm(x, y, size, 4, 3, seed) - 0.5f;
+Color Asphalt(int x, int y, const NoiseField& blotches, unsigned seed) {
+  float blotch = blotches(x, y) - 0.5f;
   float grain = Hash(x, y, seed + 7) - 0.5f;
   float g = 0.25f + blotch * 0.07f + grain * 0.05f;
   return {g, g, g * 1.04f, 1};
@@ -102,17 +128,22 @@ std::shared_ptr<Texture2D> DrawRoadTexture() {
   const int n = 256;
   Pixels p(n, n);
   const float metresAcross = 10, metresAlong = 12;
-  p.Each([&](int x, int y) {
-    Color c = Asphalt(x, y, n, 11);
-    float u = (x + 0.5f) / n, along = (y + 0.5f) / n * metresAlong;
-    float across = u * metresAcross;
-    // Darker where the tyres run, 0.8 m either side of each lane's middle.
+  const NoiseField blotches(n, 4, 3, 11), wearField(n, 8, 2, 23);
+  // Darker where the tyres run, 0.8 m either side of each lane's middle.
+  std::vector<float> tracks(n, 1.0f);
+  for (int x = 0; x < n; ++x) {
+    float across = (x + 0.5f) / n * metresAcross;
     for (float lane : {2.5f, 7.5f})
       for (float track : {-0.8f, 0.8f}) {
         float d = (across - lane - track) / 0.35f;
-        c = Shade(c, 1.0f - 0.12f * std::exp(-d * d));
+        tracks[x] *= 1.0f - 0.12f * std::exp(-d * d);
       }
-    float wear = 0.75f + 0.25f * Fbm(x, y, n, 8, 2, 23);
+  }
+  p.Each([&](int x, int y) {
+    Color c = Shade(Asphalt(x, y, blotches, 11), tracks[x]);
+    float u = (x + 0.5f) / n, along = (y + 0.5f) / n * metresAlong;
+    float across = u * metresAcross;
+    float wear = 0.75f + 0.25f * wearField(x, y);
     Color paint{0.92f * wear, 0.92f * wear, 0.88f * wear, 1};
     bool edge = (across > 0.3f && across < 0.45f) || (across > 9.55f && across < 9.7f);
     bool dash = std::fabs(across - 5.0f) < 0.1f && std::fmod(along, 6.0f) < 3.0f;
@@ -125,17 +156,19 @@ std::shared_ptr<Texture2D> DrawRoadTexture() {
 std::shared_ptr<Texture2D> DrawAsphaltTexture() {
   const int n = 128;
   Pixels p(n, n);
-  p.Each([&](int x, int y) { return Asphalt(x, y, n, 31); });
+  const NoiseField blotches(n, 4, 3, 31);
+  p.Each([&](int x, int y) { return Asphalt(x, y, blotches, 31); });
   return p.Make("Asphalt");
 }
 
 std::shared_ptr<Texture2D> DrawPavementTexture() {
   const int n = 128, slab = 64;
   Pixels p(n, n);
+  const NoiseField stains(n, 8, 2, 9);
   p.Each([&](int x, int y) {
     int sx = x / slab, sy = y / slab;
     float tone = 0.6f + (Hash(sx, sy, 5) - 0.5f) * 0.06f;
-    float grain = (Hash(x, y, 6) - 0.5f) * 0.05f + (Fbm(x, y, n, 8, 2, 9) - 0.5f) * 0.06f;
+    float grain = (Hash(x, y, 6) - 0.5f) * 0.05f + (stains(x, y) - 0.5f) * 0.06f;
     Color c{tone + grain, tone + grain, tone * 0.97f + grain, 1};
     int lx = x % slab, ly = y % slab;
     if (lx < 2 || ly < 2) c = Shade(c, 0.72f);
@@ -147,10 +180,11 @@ std::shared_ptr<Texture2D> DrawPavementTexture() {
 std::shared_ptr<Texture2D> DrawGrassTexture() {
   const int n = 128;
   Pixels p(n, n);
+  const NoiseField patches(n, 4, 3, 41), dryness(n, 8, 2, 43);
   p.Each([&](int x, int y) {
-    float big = Fbm(x, y, n, 4, 3, 41) - 0.5f;
+    float big = patches(x, y) - 0.5f;
     float blade = Hash(x, y, 42) - 0.5f;
-    float dry = Fbm(x, y, n, 8, 2, 43);
+    float dry = dryness(x, y);
     Color c{0.25f + big * 0.08f + dry * 0.08f, 0.42f + big * 0.1f + blade * 0.08f,
             0.16f + big * 0.04f, 1};
     return c;
@@ -161,8 +195,9 @@ std::shared_ptr<Texture2D> DrawGrassTexture() {
 std::shared_ptr<Texture2D> DrawDirtTexture() {
   const int n = 128;
   Pixels p(n, n);
+  const NoiseField patches(n, 4, 3, 51);
   p.Each([&](int x, int y) {
-    float big = Fbm(x, y, n, 4, 3, 51) - 0.5f;
+    float big = patches(x, y) - 0.5f;
     float grain = Hash(x, y, 52) - 0.5f;
     float rut = std::fabs(std::sin((x + 0.5f) / n * 2 * Mathf::PI * 2));
     float k = 1.0f - 0.1f * std::pow(rut, 20.0f);
@@ -264,8 +299,9 @@ FacadeTextures DrawFacadeTextures(FacadeStyle style, unsigned seed) {
 std::shared_ptr<Texture2D> DrawRoofTexture() {
   const int n = 128;
   Pixels p(n, n);
+  const NoiseField patches(n, 4, 3, 61);
   p.Each([&](int x, int y) {
-    float big = Fbm(x, y, n, 4, 3, 61) - 0.5f;
+    float big = patches(x, y) - 0.5f;
     float grain = Hash(x, y, 62) - 0.5f;
     float g = 0.4f + big * 0.08f + grain * 0.08f;
     return Color{g, g * 0.97f, g * 0.93f, 1};

@@ -21,10 +21,15 @@ struct Placement {
   Vector3 position;
   Quaternion rotation;
   Placement() = default;
-  Placement(const Vector3& p, float yawDeg = 0) : position(p), rotation(Quaternion::Euler(0, yawDeg, 0)) {}
-  Placement(const Vector3& p, const Quaternion& q) : position(p), rotation(q) {}
-  Vector3 Point(const Vector3& local) const { return position + rotation * local; }
-  Vector3 Direction(const Vector3& local) const { return rotation * local; }
+  Placement(const Vector3& p, float yawDeg = 0) : Placement(p, Quaternion::Euler(0, yawDeg, 0)) {}
+  Placement(const Vector3& p, const Quaternion& q)
+      : position(p), rotation(q), x_(q * Vector3::right()), y_(q * Vector3::up()), z_(q * Vector3::forward()) {}
+  Vector3 Point(const Vector3& local) const { return position + Direction(local); }
+  Vector3 Direction(const Vector3& local) const { return x_ * local.x + y_ * local.y + z_ * local.z; }
+
+ private:
+  // The rotated axes, so that placing a vertex costs no quaternion product.
+  Vector3 x_{1, 0, 0}, y_{0, 1, 0}, z_{0, 0, 1};
 };
 
 class MeshBuilder {
