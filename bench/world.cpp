@@ -77,7 +77,8 @@ BENCHMARK(BM_EnvironmentAndCarCopy)->Unit(benchmark::kMillisecond);
 void BM_RouteAcrossTown(benchmark::State& state) {
   const content::RoadGraph& roads = content::CityRoads();
   for (auto _ : state)
-    benchmark::DoNotOptimize(roads.LaneRoute({-290, 0, -150}, {150, 0, 290}, content::city::kLaneOffset));
+    benchmark::DoNotOptimize(
+        roads.LaneRoute({-290, 0, -150}, {150, 0, 290}, content::city::kLaneOffset));
 }
 BENCHMARK(BM_RouteAcrossTown)->Unit(benchmark::kMicrosecond);
 

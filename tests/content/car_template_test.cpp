@@ -86,8 +86,8 @@ TEST(PlayerCar, PartsTheGameFindsByTagNameAndIndex) {
 TEST(PlayerCar, DrivesDownAnAvenueWithItsWheelsOnTheRoad) {
   CityWorld w;
   content::Pose start{{2.5f, 0.2f, -180}, 0};
-  GameObject& car =
-      w.engine.Instantiate(content::PlayerCarTemplate(nullptr, start), start.position, start.rotation());
+  GameObject& car = w.engine.Instantiate(content::PlayerCarTemplate(nullptr, start), start.position,
+                                         start.rotation());
   CarController* c = car.GetComponent<CarController>();
   c->playerControlled = false;
   w.Frame(60);
@@ -122,8 +122,10 @@ TEST(PlayerCar, BeaconFlashesOnceShown) {
   beacon.SetActive(true);
   auto* flash = beacon.GetComponent<content::BeaconFlash>();
   ASSERT_NE(flash, nullptr);
-  auto glow = [](MeshRenderer* r) { return r->material()->GetColor("_EmissionColor").r +
-                                           r->material()->GetColor("_EmissionColor").b; };
+  auto glow = [](MeshRenderer* r) {
+    return r->material()->GetColor("_EmissionColor").r +
+           r->material()->GetColor("_EmissionColor").b;
+  };
   w.Frame(2);
   float a0 = glow(flash->first.get()), b0 = glow(flash->second.get());
   w.Frame(static_cast<int>(flash->period * 60));

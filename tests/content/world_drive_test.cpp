@@ -61,8 +61,10 @@ struct LaneFollower {
     in.steer = Mathf::Clamp(angle / 20.0f, -1.0f, 1.0f);
     float bend = Bend(10.0f + speedKmh * 0.5f);
     float want = bend > 60 ? 26 : (bend > 25 ? 38 : 62);
-    if (speedKmh < want) in.throttle = Mathf::Clamp01((want - speedKmh) / 10.0f + 0.3f);
-    else if (speedKmh > want + 4) in.brake = Mathf::Clamp01((speedKmh - want) / 15.0f);
+    if (speedKmh < want)
+      in.throttle = Mathf::Clamp01((want - speedKmh) / 10.0f + 0.3f);
+    else if (speedKmh > want + 4)
+      in.brake = Mathf::Clamp01((speedKmh - want) / 15.0f);
     return in;
   }
 };
@@ -76,7 +78,8 @@ struct Drive {
 Drive DriveChain(const content::Pose& start, const std::vector<content::Pose>& chain, float limit,
                  const std::string& what) {
   CityWorld w;
-  GameObject& car = w.engine.Instantiate(content::PlayerCarTemplate(), start.position, start.rotation());
+  GameObject& car =
+      w.engine.Instantiate(content::PlayerCarTemplate(), start.position, start.rotation());
   CarController& c = *car.GetComponent<CarController>();
   c.playerControlled = false;
   std::vector<Vector3> route;
@@ -90,7 +93,8 @@ Drive DriveChain(const content::Pose& start, const std::vector<content::Pose>& c
   LaneFollower f;
   for (size_t i = 0; i + 1 < route.size(); ++i) {
     float seg = (route[i + 1] - route[i]).magnitude();
-    for (float s = 0; s < seg; s += 1.0f) f.path.push_back(Vector3::Lerp(route[i], route[i + 1], s / seg));
+    for (float s = 0; s < seg; s += 1.0f)
+      f.path.push_back(Vector3::Lerp(route[i], route[i + 1], s / seg));
   }
   f.path.push_back(route.back());
   w.Frame(20);

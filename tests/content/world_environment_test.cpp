@@ -42,7 +42,8 @@ TEST_F(Environment, EveryLaneHasGroundUnderItAtRoadLevel) {
         Vector3 q = p + content::RightOf(dir) * lane;
         float y = w.GroundAt(q.x, q.z);
         ASSERT_NEAR(y, CityModel::kRoadSurface, 0.02f)
-            << "edge " << ei << " at " << s << " m, lane " << lane << ": (" << q.x << ", " << q.z << ")";
+            << "edge " << ei << " at " << s << " m, lane " << lane << ": (" << q.x << ", " << q.z
+            << ")";
         ++samples;
       }
     }
@@ -68,7 +69,7 @@ TEST_F(Environment, WallsKeepTheCarInTheMap) {
   struct Case {
     Vector3 from, dir;
   } cases[] = {
-      {{345, 1, 0}, {1, 0, 0}},   {{-345, 1, 40}, {-1, 0, 0}}, {{20, 1, 345}, {0, 0, 1}},
+      {{345, 1, 0}, {1, 0, 0}},     {{-345, 1, 40}, {-1, 0, 0}}, {{20, 1, 345}, {0, 0, 1}},
       {{-60, 1, -345}, {0, 0, -1}}, {{330, 1, 330}, {1, 0, 1}},
   };
   for (const Case& c : cases) {
@@ -98,7 +99,8 @@ TEST_F(Environment, StaticGeometryIsMergedAndLitAtNight) {
   std::set<const Material*> switched;
   for (size_t i = 0; i < night.materials.size(); ++i) {
     const std::string& name = night.materials[i]->name();
-    EXPECT_TRUE(name.find("Building") != std::string::npos || name.find("Lamp") != std::string::npos)
+    EXPECT_TRUE(name.find("Building") != std::string::npos ||
+                name.find("Lamp") != std::string::npos)
         << name;
     EXPECT_NE(night.day[i], night.night[i]);
     EXPECT_EQ(night.materials[i]->GetTexture("_EmissionMap"), night.day[i]) << name;

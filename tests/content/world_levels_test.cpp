@@ -122,12 +122,14 @@ TEST(LevelTable, NoChainAsksForATurnRoundInTheRoad) {
       ASSERT_GE(route.size(), 2u) << what << " checkpoint " << i;
       Vector3 away = (route[1] - route[0]).normalized();
       EXPECT_GT(Vector3::Dot(away, from.forward()), -0.5f)
-          << what << ": turn round in the road after " << (i == 0 ? "the start" : "checkpoint " + std::to_string(i - 1));
+          << what << ": turn round in the road after "
+          << (i == 0 ? "the start" : "checkpoint " + std::to_string(i - 1));
       from = chain[i];
     }
   };
   for (const auto& l : Shipped().career) check(l.name, l.start, l.checkpoints);
-  for (const auto& j : Shipped().free.checkpointJobs) check(j.name, j.playerPosition, j.checkpoints);
+  for (const auto& j : Shipped().free.checkpointJobs)
+    check(j.name, j.playerPosition, j.checkpoints);
 }
 
 TEST(LevelTable, LevelsGrowHarder) {
@@ -167,11 +169,15 @@ TEST(LevelTable, JobsStandClearOfParkedCarsAndHazardsMatchTheMap) {
   for (const Pose* stop : {&pd.pickup, &pd.dropoff}) {
     float best = 1e9f;
     for (const auto& lot : city.lots)
-      for (const auto& bay : lot.bays) best = std::min(best, (bay.centre - Vector3(stop->position.x, 0, stop->position.z)).magnitude());
+      for (const auto& bay : lot.bays)
+        best = std::min(best,
+                        (bay.centre - Vector3(stop->position.x, 0, stop->position.z)).magnitude());
     EXPECT_LT(best, 0.2f);
   }
-  for (const Vector3& p : t.free.chase.route) EXPECT_TRUE(CityRoads().OnRoad(p, 0.5f)) << p.x << "," << p.z;
-  for (const Vector3& c : t.free.coins) EXPECT_TRUE(CityRoads().OnRoad(c, 0.5f)) << c.x << "," << c.z;
+  for (const Vector3& p : t.free.chase.route)
+    EXPECT_TRUE(CityRoads().OnRoad(p, 0.5f)) << p.x << "," << p.z;
+  for (const Vector3& c : t.free.coins)
+    EXPECT_TRUE(CityRoads().OnRoad(c, 0.5f)) << c.x << "," << c.z;
   for (const auto& trap : t.free.speedTraps) {
     EXPECT_TRUE(CityRoads().OnRoad(trap.pose.position, 1.0f));
     EXPECT_TRUE(AlongRoad(trap.pose));
@@ -247,25 +253,34 @@ TEST(LevelTable, ValidTextLoadsWithHeightsForEachUse) {
 struct Broken {
   const char* what;
   std::string text;
-  const char* where;    // "line:col"
-  const char* saying;   // part of the message
+  const char* where;   // "line:col"
+  const char* saying;  // part of the message
 };
 
 TEST(LevelTable, BrokenFilesGiveOneErrorLineWithTheirPlace) {
   const std::string v = kValid;
   const Broken cases[] = {
-      {"syntax", Replace(v, "\"name\": \"One\",", "\"name\": \"One\""), "levels.json:5:", "expected '}'"},
-      {"missing key", Replace(v, "\"objective\": \"Go.\",\n", ""), "levels.json:3:5:", "career[0]: \"objective\" is missing"},
-      {"wrong type", Replace(v, "{\"at\": [0, -50], \"heading\": 0}", "{\"at\": [0], \"heading\": 0}"),
+      {"syntax", Replace(v, "\"name\": \"One\",", "\"name\": \"One\""),
+       "levels.json:5:", "expected '}'"},
+      {"missing key", Replace(v, "\"objective\": \"Go.\",\n", ""),
+       "levels.json:3:5:", "career[0]: \"objective\" is missing"},
+      {"wrong type",
+       Replace(v, "{\"at\": [0, -50], \"heading\": 0}", "{\"at\": [0], \"heading\": 0}"),
        "levels.json:12:16:", "career[0].checkpoints[1].at: expected a map position [x, z]"},
-      {"total", Replace(v, "\"checkpointTotal\": 2", "\"checkpointTotal\": 3"), "levels.json:9:26:",
-       "the number of checkpoints in the chain (2)"},
-      {"timed without a limit", Replace(v, "\"timeLimit\": 3600,\n", ""), "levels.json:3:5:", "\"timeLimit\" is missing"},
-      {"negative limit", Replace(v, "\"timeLimit\": 3600", "\"timeLimit\": -5"), "levels.json:8:20:", "above 0"},
-      {"empty chain", Replace(Replace(v, "\"checkpointTotal\": 2", "\"checkpointTotal\": 0"),
-                              "[\n        {\"at\": [0, -150], \"heading\": 0},\n        {\"at\": [0, -50], \"heading\": 0}\n      ]", "[]"),
+      {"total", Replace(v, "\"checkpointTotal\": 2", "\"checkpointTotal\": 3"),
+       "levels.json:9:26:", "the number of checkpoints in the chain (2)"},
+      {"timed without a limit", Replace(v, "\"timeLimit\": 3600,\n", ""),
+       "levels.json:3:5:", "\"timeLimit\" is missing"},
+      {"negative limit", Replace(v, "\"timeLimit\": 3600", "\"timeLimit\": -5"),
+       "levels.json:8:20:", "above 0"},
+      {"empty chain",
+       Replace(Replace(v, "\"checkpointTotal\": 2", "\"checkpointTotal\": 0"),
+               "[\n        {\"at\": [0, -150], \"heading\": 0},\n        {\"at\": [0, -50], "
+               "\"heading\": 0}\n      ]",
+               "[]"),
        "levels.json:10:22:", "at least one checkpoint"},
-      {"fractional reward", Replace(v, "\"reward\": 200", "\"reward\": 2.5"), "levels.json:", "whole number"},
+      {"fractional reward", Replace(v, "\"reward\": 200", "\"reward\": 2.5"),
+       "levels.json:", "whole number"},
       {"not an object", "[1, 2]", "levels.json:1:1:", "expected an object"},
   };
   for (const Broken& c : cases) {

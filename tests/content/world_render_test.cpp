@@ -11,8 +11,8 @@
 #include "content/world/checkpoint_gate.h"
 #include "content/world/city_art.h"
 #include "content/world/environment.h"
-#include "platform/physics/physics.h"
 #include "platform/packages/sky/sky_system.h"
+#include "platform/physics/physics.h"
 #include "platform/render/gl_fixture.h"
 
 namespace kb::test {
@@ -57,8 +57,10 @@ TEST_P(CityShots, StreetViews) {
   s.engine.Instantiate(content::EnvironmentTemplate(art));
   // A car on the avenue with the chase car and a checkpoint ahead of it.
   const content::Pose start{{2.5f, 0.2f, -160}, 0};
-  GameObject& car = s.engine.Instantiate(content::PlayerCarTemplate(), start.position, start.rotation());
-  s.engine.Instantiate(content::ChaseCarTemplate(), {-2.5f, 0.16f, -135}, Quaternion::Euler(0, 180, 0));
+  GameObject& car =
+      s.engine.Instantiate(content::PlayerCarTemplate(), start.position, start.rotation());
+  s.engine.Instantiate(content::ChaseCarTemplate(), {-2.5f, 0.16f, -135},
+                       Quaternion::Euler(0, 180, 0));
   s.engine.Instantiate(content::CheckpointGateTemplate(), {0, 0.03f, -112}, Quaternion::identity());
   GameObject& skyObj = s.engine.CreateObject("Sky");
   SkySystem& sky = skyObj.AddComponent<SkySystem>();

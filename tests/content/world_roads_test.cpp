@@ -53,18 +53,19 @@ TEST_P(RouteTable, StaysOnTheRoadsAndTakesTheShortWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RouteTable,
-    ::testing::Values(
-        RouteCase{"along one street", {-180, 0, 0}, {-120, 0, 0}, 59.5f, 60.5f},
-        RouteCase{"back along one street", {-120, 0, 1}, {-180, 0, -1}, 59.5f, 60.5f},
-        RouteCase{"round a corner", {0, 0, -150}, {50, 0, -100}, 99.5f, 100.5f},
-        RouteCase{"across town", {-150, 0, -200}, {150, 0, 200}, 699, 701},
-        // 10 m, a quarter circle of 80 m radius, 10 m.
-        RouteCase{"round the ring's corner", {210, 0, -300}, {300, 0, -210}, 145, 146.5f},
-        RouteCase{"through the park chicane", {-100, 0, 110}, {-100, 0, 190}, 80, 90},
-        RouteCase{"into a car park", {0, 0, -170}, {-50, 0, -150}, 69.5f, 70.5f}),
+    ::testing::Values(RouteCase{"along one street", {-180, 0, 0}, {-120, 0, 0}, 59.5f, 60.5f},
+                      RouteCase{"back along one street", {-120, 0, 1}, {-180, 0, -1}, 59.5f, 60.5f},
+                      RouteCase{"round a corner", {0, 0, -150}, {50, 0, -100}, 99.5f, 100.5f},
+                      RouteCase{"across town", {-150, 0, -200}, {150, 0, 200}, 699, 701},
+                      // 10 m, a quarter circle of 80 m radius, 10 m.
+                      RouteCase{
+                          "round the ring's corner", {210, 0, -300}, {300, 0, -210}, 145, 146.5f},
+                      RouteCase{"through the park chicane", {-100, 0, 110}, {-100, 0, 190}, 80, 90},
+                      RouteCase{"into a car park", {0, 0, -170}, {-50, 0, -150}, 69.5f, 70.5f}),
     [](const auto& i) {
       std::string n = i.param.what;
-      for (char& ch : n) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
 

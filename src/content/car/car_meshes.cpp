@@ -51,15 +51,17 @@ void Cap(MeshBuilder& b, int slot, const Station& s, float facing) {
   const Vector3 n{0, 0, facing};
   for (size_t k = 0; k < s.section.size(); ++k) {
     const Vector2 &p = s.section[k], &q = s.section[(k + 1) % s.section.size()];
-    b.Triangle(slot, centre, {p.x, p.y, s.z}, {q.x, q.y, s.z}, n, {0.5f, 0.5f}, {p.x, p.y}, {q.x, q.y});
+    b.Triangle(slot, centre, {p.x, p.y, s.z}, {q.x, q.y, s.z}, n, {0.5f, 0.5f}, {p.x, p.y},
+               {q.x, q.y});
   }
 }
 
 // The body's section: a box with rounded top corners and a chamfered bottom.
 std::vector<Vector2> BodySection(float w, float bottom, float top) {
-  return {{-w, bottom + 0.06f}, {-w, top - 0.12f}, {-w + 0.07f, top - 0.03f}, {-w + 0.2f, top},
-          {w - 0.2f, top},      {w - 0.07f, top - 0.03f}, {w, top - 0.12f},   {w, bottom + 0.06f},
-          {w - 0.06f, bottom},  {-w + 0.06f, bottom}};
+  return {{-w, bottom + 0.06f}, {-w, top - 0.12f},   {-w + 0.07f, top - 0.03f},
+          {-w + 0.2f, top},     {w - 0.2f, top},     {w - 0.07f, top - 0.03f},
+          {w, top - 0.12f},     {w, bottom + 0.06f}, {w - 0.06f, bottom},
+          {-w + 0.06f, bottom}};
 }
 
 void Torus(MeshBuilder& b, int slot, const Placement& at, float ringR, float tubeR, int ringSeg,
@@ -109,8 +111,10 @@ std::shared_ptr<Mesh> MakeCarShell() {
   // The glasshouse: rear window, roof, windscreen; glass all round but the roof.
   const struct {
     float z, wb, top, wt;
-  } cabin[] = {{-1.62f, 0.84f, 0.95f, 0.72f}, {-1.02f, 0.84f, 1.40f, 0.66f},
-               {0.28f, 0.86f, 1.42f, 0.66f},  {1.18f, 0.87f, 0.95f, 0.74f}};
+  } cabin[] = {{-1.62f, 0.84f, 0.95f, 0.72f},
+               {-1.02f, 0.84f, 1.40f, 0.66f},
+               {0.28f, 0.86f, 1.42f, 0.66f},
+               {1.18f, 0.87f, 0.95f, 0.74f}};
   std::vector<Station> house;
   for (const auto& s : cabin)
     house.push_back({s.z, {{-s.wb, 0.92f}, {-s.wt, s.top}, {s.wt, s.top}, {s.wb, 0.92f}}});
@@ -138,7 +142,8 @@ std::shared_ptr<Mesh> MakeCarInterior() {
   MeshBuilder b(1);
   for (int side = -1; side <= 1; side += 2) {
     b.Box(0, Placement({side * 0.38f, 0.62f, -0.15f}), {0.5f, 0.14f, 0.52f});
-    b.Box(0, Placement({side * 0.38f, 0.95f, -0.45f}, Quaternion::Euler(-12, 0, 0)), {0.5f, 0.62f, 0.12f});
+    b.Box(0, Placement({side * 0.38f, 0.95f, -0.45f}, Quaternion::Euler(-12, 0, 0)),
+          {0.5f, 0.62f, 0.12f});
   }
   b.Box(0, Placement({0, 0.62f, -1.05f}), {1.4f, 0.14f, 0.5f});
   b.Box(0, Placement({0, 0.92f, -1.3f}, Quaternion::Euler(-15, 0, 0)), {1.4f, 0.55f, 0.12f});
@@ -176,7 +181,8 @@ std::shared_ptr<Mesh> MakeArrowMesh() {
     // Shaft and head as two pieces.
     b.Quad(0, p(outline[0], y), p(outline[1], y), p(outline[5], y), p(outline[6], y), n, {0, 0},
            {0, 1}, {1, 1}, {1, 0});
-    b.Triangle(0, p(outline[2], y), p(outline[3], y), p(outline[4], y), n, {0, 0}, {0.5f, 1}, {1, 0});
+    b.Triangle(0, p(outline[2], y), p(outline[3], y), p(outline[4], y), n, {0, 0}, {0.5f, 1},
+               {1, 0});
   }
   for (size_t k = 0; k < outline.size(); ++k) {
     const Vector2 &a = outline[k], &c = outline[(k + 1) % outline.size()];

@@ -9,7 +9,14 @@
 namespace kb::content {
 
 /// Sub-meshes of the body shell, in this order.
-enum CarShellSlot { kShellPaint, kShellTrim, kShellGlass, kShellHeadlight, kShellTaillight, kShellSlots };
+enum CarShellSlot {
+  kShellPaint,
+  kShellTrim,
+  kShellGlass,
+  kShellHeadlight,
+  kShellTaillight,
+  kShellSlots
+};
 
 /// A saloon's body and glasshouse, 4.35 m long and 1.8 m wide, with wheel arches over
 /// wheels at z = +-1.3, bumpers, lights and mirrors.

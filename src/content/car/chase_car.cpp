@@ -17,7 +17,8 @@ Template ChaseCarTemplate(std::shared_ptr<CarArt> art) {
     // Wheels at rest height (the car's root stands at road level plus the ride height).
     const float y = kWheelMountY - 0.1f;
     for (float x : {-kWheelX, kWheelX})
-      for (float z : {kWheelZ, -kWheelZ}) AddWheelModel(e, root, {x, y, z}, *meshes, *art, art->chaseWheel);
+      for (float z : {kWheelZ, -kWheelZ})
+        AddWheelModel(e, root, {x, y, z}, *meshes, *art, art->chaseWheel);
     return car;
   });
 }

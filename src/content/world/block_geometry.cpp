@@ -16,10 +16,14 @@ namespace {
 
 CityMaterial FacadeMaterial(FacadeStyle s) {
   switch (s) {
-    case FacadeStyle::Glass: return CityMaterial::BuildingGlass;
-    case FacadeStyle::Office: return CityMaterial::BuildingOffice;
-    case FacadeStyle::Brick: return CityMaterial::BuildingBrick;
-    case FacadeStyle::Plaster: return CityMaterial::BuildingPlaster;
+    case FacadeStyle::Glass:
+      return CityMaterial::BuildingGlass;
+    case FacadeStyle::Office:
+      return CityMaterial::BuildingOffice;
+    case FacadeStyle::Brick:
+      return CityMaterial::BuildingBrick;
+    case FacadeStyle::Plaster:
+      return CityMaterial::BuildingPlaster;
   }
   return CityMaterial::BuildingOffice;
 }
@@ -30,8 +34,9 @@ const Color kPlasterTints[] = {
     {0.9f, 1.0f, 0.88f, 1}, {1.0f, 1.0f, 0.92f, 1},  {0.96f, 0.88f, 0.95f, 1},
 };
 const Color kCarPaints[] = {
-    {0.8f, 0.1f, 0.1f, 1},  {0.12f, 0.25f, 0.6f, 1}, {0.9f, 0.9f, 0.92f, 1}, {0.1f, 0.1f, 0.12f, 1},
-    {0.6f, 0.62f, 0.65f, 1}, {0.2f, 0.45f, 0.3f, 1}, {0.95f, 0.75f, 0.1f, 1}, {0.45f, 0.3f, 0.2f, 1},
+    {0.8f, 0.1f, 0.1f, 1},   {0.12f, 0.25f, 0.6f, 1}, {0.9f, 0.9f, 0.92f, 1},
+    {0.1f, 0.1f, 0.12f, 1},  {0.6f, 0.62f, 0.65f, 1}, {0.2f, 0.45f, 0.3f, 1},
+    {0.95f, 0.75f, 0.1f, 1}, {0.45f, 0.3f, 0.2f, 1},
 };
 
 struct Building {
@@ -62,30 +67,35 @@ void AddBuilding(MeshBuilder& b, std::vector<SolidBox>& solids, const Building& 
   if (k.gable) {
     const bool alongX = k.ridgeYaw != 0;
     const float w = (alongX ? k.depth : k.width) + 0.6f, l = (alongX ? k.width : k.depth) + 0.6f;
-    b.GableRoof(Slot(CityMaterial::RoofTiles), Slot(FacadeMaterial(k.style)), Placement(top, k.ridgeYaw),
-                w, l, std::min(w, l) * 0.38f, {4, 4}, tile);
+    b.GableRoof(Slot(CityMaterial::RoofTiles), Slot(FacadeMaterial(k.style)),
+                Placement(top, k.ridgeYaw), w, l, std::min(w, l) * 0.38f, {4, 4}, tile);
     // A chimney.
     if (rnd.Next() < 0.6f)
-      b.Box(Slot(CityMaterial::BuildingBrick), Placement(top + Vector3(k.width * 0.25f, 1.6f, k.depth * 0.15f)),
-            {0.6f, 2.2f, 0.6f}, {3.5f * 8, 3.0f * 8});
+      b.Box(Slot(CityMaterial::BuildingBrick),
+            Placement(top + Vector3(k.width * 0.25f, 1.6f, k.depth * 0.15f)), {0.6f, 2.2f, 0.6f},
+            {3.5f * 8, 3.0f * 8});
     return;
   }
   // Flat roofs carry a parapet and the lift and plant rooms.
   const float par = 0.8f;
   for (int s = -1; s <= 1; s += 2) {
-    b.Box(Slot(CityMaterial::Steel), Placement(top + Vector3(s * (k.width * 0.5f - 0.15f), par * 0.5f, 0)),
+    b.Box(Slot(CityMaterial::Steel),
+          Placement(top + Vector3(s * (k.width * 0.5f - 0.15f), par * 0.5f, 0)),
           {0.3f, par, k.depth}, {4, 4}, MeshBuilder::kNoBottom);
-    b.Box(Slot(CityMaterial::Steel), Placement(top + Vector3(0, par * 0.5f, s * (k.depth * 0.5f - 0.15f))),
+    b.Box(Slot(CityMaterial::Steel),
+          Placement(top + Vector3(0, par * 0.5f, s * (k.depth * 0.5f - 0.15f))),
           {k.width - 0.6f, par, 0.3f}, {4, 4}, MeshBuilder::kNoBottom);
   }
   if (k.width > 12) {
-    Vector3 room{k.width * rnd.Range(0.25f, 0.4f), rnd.Range(2.5f, 4.0f), k.depth * rnd.Range(0.25f, 0.4f)};
+    Vector3 room{k.width * rnd.Range(0.25f, 0.4f), rnd.Range(2.5f, 4.0f),
+                 k.depth * rnd.Range(0.25f, 0.4f)};
     b.Box2(Slot(CityMaterial::Steel), Slot(CityMaterial::Roof),
-           Placement(top + Vector3(rnd.Range(-2, 2), room.y * 0.5f, rnd.Range(-2, 2))), room, {4, 4},
-           {8, 8}, MeshBuilder::kNoBottom);
+           Placement(top + Vector3(rnd.Range(-2, 2), room.y * 0.5f, rnd.Range(-2, 2))), room,
+           {4, 4}, {8, 8}, MeshBuilder::kNoBottom);
   }
   if (height > 70)
-    b.Cylinder(Slot(CityMaterial::Steel), Placement(top + Vector3(0, 3, 0)), 0.25f, 14, 6, true, 4, 0.06f);
+    b.Cylinder(Slot(CityMaterial::Steel), Placement(top + Vector3(0, 3, 0)), 0.25f, 14, 6, true, 4,
+               0.06f);
 }
 
 // A footprint that holds whole bays of the style's facade.
@@ -113,7 +123,8 @@ void ScatterTrees(MeshBuilder& b, CollisionMesh& solid, PlanRandom& rnd, Vector3
     for (const Vector3& q : placed)
       if ((p - q).sqrMagnitude() < gap * gap) ok = false;
     for (const SolidBox& a : avoid)
-      if (std::fabs(p.x - a.centre.x) < a.size.x * 0.5f + 2 && std::fabs(p.z - a.centre.z) < a.size.z * 0.5f + 2)
+      if (std::fabs(p.x - a.centre.x) < a.size.x * 0.5f + 2 &&
+          std::fabs(p.z - a.centre.z) < a.size.z * 0.5f + 2)
         ok = false;
     if (!ok) continue;
     placed.push_back(p);
@@ -153,8 +164,8 @@ void Offices(MeshBuilder& b, std::vector<SolidBox>& solids, CollisionMesh& solid
       if (ix == 1 && iz == 1) {
         // A courtyard with trees in the middle.
         for (int t = 0; t < 3; ++t)
-          AddTree(b, &solid, c + Vector3(rnd.Range(-7, 7), kBlockHeight, rnd.Range(-7, 7)), rnd.Range(6, 8),
-                  rnd.Seed());
+          AddTree(b, &solid, c + Vector3(rnd.Range(-7, 7), kBlockHeight, rnd.Range(-7, 7)),
+                  rnd.Range(6, 8), rnd.Seed());
         continue;
       }
       Building o;
@@ -197,8 +208,8 @@ void Houses(MeshBuilder& b, std::vector<SolidBox>& solids, CollisionMesh& solid,
   }
   // Back gardens.
   const float inset = front + depth + 3;
-  ScatterTrees(b, solid, rnd, k.min + Vector3(inset, 0, inset), k.max - Vector3(inset, 0, inset), 7, 7,
-               solids, 5, 9);
+  ScatterTrees(b, solid, rnd, k.min + Vector3(inset, 0, inset), k.max - Vector3(inset, 0, inset), 7,
+               7, solids, 5, 9);
 }
 
 void Park(MeshBuilder& b, CollisionMesh& solid, const CityPlan& plan, const Block& k,
@@ -222,7 +233,8 @@ void Park(MeshBuilder& b, CollisionMesh& solid, const CityPlan& plan, const Bloc
       b.Band(Slot(CityMaterial::StoneWall), water, rim, kBlockHeight + 0.05f, 2, 0.05f,
              Slot(CityMaterial::StoneWall), false);
     }
-  ScatterTrees(b, solid, rnd, k.min + Vector3(3, 0, 3), k.max - Vector3(3, 0, 3), 26, 8, avoid, 6, 12);
+  ScatterTrees(b, solid, rnd, k.min + Vector3(3, 0, 3), k.max - Vector3(3, 0, 3), 26, 8, avoid, 6,
+               12);
 }
 
 void CarPark(MeshBuilder& b, std::vector<SolidBox>& solids, CollisionMesh& solid,
@@ -233,7 +245,8 @@ void CarPark(MeshBuilder& b, std::vector<SolidBox>& solids, CollisionMesh& solid
     // Lines on both long sides of the bay and across its far end.
     const Vector3 f = DirectionOf(bay.heading), r = RightOf(f);
     for (int s = -1; s <= 1; s += 2) {
-      Vector3 a = bay.centre + r * (s * 1.25f) - f * 2.5f, c = bay.centre + r * (s * 1.25f) + f * 2.5f;
+      Vector3 a = bay.centre + r * (s * 1.25f) - f * 2.5f,
+              c = bay.centre + r * (s * 1.25f) + f * 2.5f;
       Vector3 w = r * (lineW * 0.5f);
       b.Quad(Slot(CityMaterial::RoadPaint), {a.x - w.x, y, a.z - w.z}, {c.x - w.x, y, c.z - w.z},
              {c.x + w.x, y, c.z + w.z}, {a.x + w.x, y, a.z + w.z}, Vector3::up(), {0, 0}, {0, 1},
@@ -261,13 +274,15 @@ void ConstructionSite(MeshBuilder& b, std::vector<SolidBox>& solids, const CityP
     const Vector3 c = h.centre;
     const float hx = h.size.x * 0.5f, hz = h.size.y * 0.5f, y = kBlockHeight + 0.006f;
     b.Quad(Slot(CityMaterial::Mud), c + Vector3(-hx, y, -hz), c + Vector3(-hx, y, hz),
-           c + Vector3(hx, y, hz), c + Vector3(hx, y, -hz), Vector3::up(), {0, 0}, {0, 1}, {1, 1}, {1, 0});
+           c + Vector3(hx, y, hz), c + Vector3(hx, y, -hz), Vector3::up(), {0, 0}, {0, 1}, {1, 1},
+           {1, 0});
     // Barrier boards on posts round the pit, open on the side facing the street.
     auto board = [&](const Vector3& at, float yaw) {
-      b.Box(Slot(CityMaterial::Barrier), Placement(at + Vector3(0, 0.9f, 0), yaw), {2.0f, 0.35f, 0.06f},
-            {2, 0.35f});
+      b.Box(Slot(CityMaterial::Barrier), Placement(at + Vector3(0, 0.9f, 0), yaw),
+            {2.0f, 0.35f, 0.06f}, {2, 0.35f});
       for (int s = -1; s <= 1; s += 2)
-        b.Box(Slot(CityMaterial::Pole), Placement(at + Placement({}, yaw).Direction({s * 0.9f, 0.55f, 0}), yaw),
+        b.Box(Slot(CityMaterial::Pole),
+              Placement(at + Placement({}, yaw).Direction({s * 0.9f, 0.55f, 0}), yaw),
               {0.06f, 1.1f, 0.06f});
     };
     for (float x = -hx + 1.5f; x < hx; x += 2.6f) {
@@ -276,28 +291,33 @@ void ConstructionSite(MeshBuilder& b, std::vector<SolidBox>& solids, const CityP
     }
     for (float z = -hz + 1.5f; z < hz; z += 2.6f)
       if (std::fabs(z) > 5) board(c + Vector3(-hx - 1.5f, kBlockHeight, z), 90);
-    for (float z = -hz + 1.5f; z < hz; z += 2.6f) board(c + Vector3(hx + 1.5f, kBlockHeight, z), 90);
+    for (float z = -hz + 1.5f; z < hz; z += 2.6f)
+      board(c + Vector3(hx + 1.5f, kBlockHeight, z), 90);
     for (int i = 0; i < 8; ++i)
       AddCone(b, c + Vector3(-hx - 3.0f, kBlockHeight, rnd.Range(-hz, hz)));
   }
   // A tower crane and a few containers.
   const Vector3 crane{k.max.x - 6, kBlockHeight, k.min.z + 8};
   const float mast = 38;
-  b.Box(Slot(CityMaterial::CraneYellow), Placement(crane + Vector3(0, mast * 0.5f, 0)), {1.8f, mast, 1.8f},
+  b.Box(Slot(CityMaterial::CraneYellow), Placement(crane + Vector3(0, mast * 0.5f, 0)),
+        {1.8f, mast, 1.8f}, {2, 2});
+  b.Box(Slot(CityMaterial::CraneYellow), Placement(crane + Vector3(-14, mast + 0.6f, 0)),
+        {36, 1.2f, 1.2f}, {2, 2});
+  b.Box(Slot(CityMaterial::Steel), Placement(crane + Vector3(7, mast + 0.2f, 0)), {4, 2.2f, 2.2f},
         {2, 2});
-  b.Box(Slot(CityMaterial::CraneYellow), Placement(crane + Vector3(-14, mast + 0.6f, 0)), {36, 1.2f, 1.2f},
-        {2, 2});
-  b.Box(Slot(CityMaterial::Steel), Placement(crane + Vector3(7, mast + 0.2f, 0)), {4, 2.2f, 2.2f}, {2, 2});
-  b.Box(Slot(CityMaterial::Steel), Placement(crane + Vector3(0, mast + 1.6f, 0)), {2.4f, 2.4f, 2.4f}, {2, 2});
+  b.Box(Slot(CityMaterial::Steel), Placement(crane + Vector3(0, mast + 1.6f, 0)),
+        {2.4f, 2.4f, 2.4f}, {2, 2});
   solids.push_back({crane + Vector3(0, mast * 0.5f, 0), {2.2f, mast, 2.2f}});
   const Color tints[] = {{0.25f, 0.45f, 0.8f, 1}, {0.85f, 0.3f, 0.2f, 1}, {0.3f, 0.65f, 0.35f, 1}};
-  const Vector3 boxes[] = {{k.min.x + 6, 0, k.min.z + 10}, {k.min.x + 6, 0, k.max.z - 10},
+  const Vector3 boxes[] = {{k.min.x + 6, 0, k.min.z + 10},
+                           {k.min.x + 6, 0, k.max.z - 10},
                            {k.max.x - 8, 0, k.max.z - 8}};
   for (int i = 0; i < 3; ++i) {
     const Vector3 size{2.45f, 2.6f, 6.1f};
     b.SetColor(tints[i]);
-    b.Box(Slot(CityMaterial::Steel), Placement(boxes[i] + Vector3(0, kBlockHeight + size.y * 0.5f, 0)), size,
-          {2.6f, 2.6f}, MeshBuilder::kNoBottom);
+    b.Box(Slot(CityMaterial::Steel),
+          Placement(boxes[i] + Vector3(0, kBlockHeight + size.y * 0.5f, 0)), size, {2.6f, 2.6f},
+          MeshBuilder::kNoBottom);
     b.SetColor(Color::white());
     solids.push_back({boxes[i] + Vector3(0, kBlockHeight + size.y * 0.5f, 0), size});
   }
@@ -313,22 +333,32 @@ void AddBlocks(const CityPlan& plan, CityModel& model, CollisionMesh& solid) {
     if (k.kind == BlockKind::Parking) {
       b.Band(Slot(CityMaterial::CarPark), k.left, k.right, CityModel::kRoadSurface, 8.0f);
     } else {
-      CityMaterial top = k.kind == BlockKind::Downtown || k.kind == BlockKind::Offices
-                             ? CityMaterial::Pavement
-                             : (k.kind == BlockKind::Construction ? CityMaterial::Dirt : CityMaterial::Lawn);
+      CityMaterial top =
+          k.kind == BlockKind::Downtown || k.kind == BlockKind::Offices
+              ? CityMaterial::Pavement
+              : (k.kind == BlockKind::Construction ? CityMaterial::Dirt : CityMaterial::Lawn);
       MeshBuilder surface(kSlots);
-      surface.Band(Slot(top), k.left, k.right, kBlockHeight, top == CityMaterial::Lawn ? 6.0f : 3.0f,
-                   kBlockHeight, Slot(CityMaterial::Kerb));
+      surface.Band(Slot(top), k.left, k.right, kBlockHeight,
+                   top == CityMaterial::Lawn ? 6.0f : 3.0f, kBlockHeight, Slot(CityMaterial::Kerb));
       surface.AppendCollision(solid);
       b.Append(surface);
     }
     switch (k.kind) {
-      case BlockKind::Downtown: Downtown(b, solids, solid, k, rnd); break;
-      case BlockKind::Offices: Offices(b, solids, solid, k, rnd); break;
-      case BlockKind::Residential: Houses(b, solids, solid, k, rnd); break;
-      case BlockKind::Park: Park(b, solid, plan, k, rnd); break;
+      case BlockKind::Downtown:
+        Downtown(b, solids, solid, k, rnd);
+        break;
+      case BlockKind::Offices:
+        Offices(b, solids, solid, k, rnd);
+        break;
+      case BlockKind::Residential:
+        Houses(b, solids, solid, k, rnd);
+        break;
+      case BlockKind::Park:
+        Park(b, solid, plan, k, rnd);
+        break;
       case BlockKind::Green:
-        ScatterTrees(b, solid, rnd, k.min + Vector3(3, 0, 3), k.max - Vector3(3, 0, 3), 16, 8, {}, 6, 12);
+        ScatterTrees(b, solid, rnd, k.min + Vector3(3, 0, 3), k.max - Vector3(3, 0, 3), 16, 8, {},
+                     6, 12);
         break;
       case BlockKind::Parking:
         for (const ParkingLot& lot : plan.lots)
@@ -336,7 +366,9 @@ void AddBlocks(const CityPlan& plan, CityModel& model, CollisionMesh& solid) {
               std::fabs(lot.centre.z - (k.min.z + k.max.z) * 0.5f) < 1)
             CarPark(b, solids, solid, lot, rnd);
         break;
-      case BlockKind::Construction: ConstructionSite(b, solids, plan, k, rnd); break;
+      case BlockKind::Construction:
+        ConstructionSite(b, solids, plan, k, rnd);
+        break;
     }
     EmitPiece(model,
               std::string("Block ") + std::to_string(k.column) + "," + std::to_string(k.row) + " " +

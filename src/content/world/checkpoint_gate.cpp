@@ -75,7 +75,8 @@ struct GateArt {
     const float half = gate::kWidth * 0.5f, top = 4.6f;
     MeshBuilder f(2);
     for (int s = -1; s <= 1; s += 2)
-      f.Box(0, Placement({s * half, top * 0.5f, 0}), {0.35f, top, 0.35f}, {1, 1}, MeshBuilder::kNoBottom);
+      f.Box(0, Placement({s * half, top * 0.5f, 0}), {0.35f, top, 0.35f}, {1, 1},
+            MeshBuilder::kNoBottom);
     f.Box2(1, 1, Placement({0, top + 0.1f, 0}), {gate::kWidth + 0.35f, 0.9f, 0.2f},
            {gate::kWidth + 0.35f, 0.9f}, {1, 1});
     frame = f.Build("GateFrame");
@@ -109,6 +110,19 @@ Template CheckpointGateTemplate() {
     glow.receiveShadows = false;
     return root;
   });
+}
+
+std::vector<GameObject*> PlaceCheckpoints(Engine& e, Transform& parent,
+                                          const std::vector<Pose>& chain, const Template& gate) {
+  std::vector<GameObject*> out;
+  for (size_t i = 0; i < chain.size(); ++i) {
+    GameObject& g = e.Instantiate(gate, chain[i].position, chain[i].rotation());
+    g.setName("Checkpoint " + std::to_string(i + 1));
+    g.transform().SetParent(&parent, true);
+    if (i > 0) g.SetActive(false);
+    out.push_back(&g);
+  }
+  return out;
 }
 
 }  // namespace kb::content

@@ -5,7 +5,16 @@
 // "ArrowTarget", tagged "CarArrowTarget", is the point the car's direction arrow turns
 // to. Turn the gate so that its Z axis runs along the road.
 
+#include <vector>
+
+#include "content/world/pose.h"
 #include "platform/scene/template.h"
+
+namespace kb {
+class Engine;
+class GameObject;
+class Transform;
+}  // namespace kb
 
 namespace kb::content {
 
@@ -15,5 +24,11 @@ inline constexpr float kWidth = 12.6f, kHeight = 5.0f, kDepth = 3.0f;
 }  // namespace gate
 
 Template CheckpointGateTemplate();
+
+/// Copies of `gate` at each pose of a chain, under `parent`, named "Checkpoint 1",
+/// "Checkpoint 2", ...; all but the first start inactive (a chain shows only its next
+/// gate). Returns them in chain order.
+std::vector<GameObject*> PlaceCheckpoints(Engine& e, Transform& parent,
+                                          const std::vector<Pose>& chain, const Template& gate);
 
 }  // namespace kb::content

@@ -16,35 +16,35 @@
 namespace kb::content {
 
 enum class CityMaterial {
-  Road,            ///< "Road": asphalt with lane markings (u across, v along)
-  Asphalt,         ///< "Asphalt": junctions
-  CarPark,         ///< "CarPark": car park surface
-  RoadPaint,       ///< "RoadPaint": crossings, bay lines
-  Pavement,        ///< "Pavement"
-  Kerb,            ///< "Kerb": the kerb stones' faces
-  Grass,           ///< "Grass": the land round the town
-  Lawn,            ///< "Lawn": blocks, parks
-  Dirt,            ///< "Dirt": the construction site
-  BuildingGlass,   ///< "BuildingGlass": glass towers
-  BuildingOffice,  ///< "BuildingOffice": concrete office blocks
-  BuildingBrick,   ///< "BuildingBrick": brick houses
-  BuildingPlaster, ///< "BuildingPlaster": painted houses (tinted per house)
-  Roof,            ///< "Roof": flat roofs
-  RoofTiles,       ///< "RoofTiles": pitched roofs
-  TreeBark,        ///< "TreeBark"
-  TreeLeaves,      ///< "TreeLeaves" (tinted per tree)
-  Pole,            ///< "PolePaint": lamp posts and fences
-  LampHead,        ///< "LampHead": the lamp's lens, lit at night
-  LampGlow,        ///< "LampGlow": light pooled on the road under a lamp, at night
-  Water,           ///< "Water": the park pond
-  Mud,             ///< "Mud": the construction pit
-  StoneWall,       ///< "StoneWall": the town's boundary wall
-  Barrier,         ///< "Barrier": red and white boards
-  ParkedCarPaint,  ///< "ParkedCarPaint": parked cars (tinted per car)
-  ParkedCarGlass,  ///< "ParkedCarGlass"
-  Tyre,            ///< "Tyre"
-  Steel,           ///< "Steel": containers, the crane's cab
-  CraneYellow,     ///< "CraneYellow"
+  Road,             ///< "Road": asphalt with lane markings (u across, v along)
+  Asphalt,          ///< "Asphalt": junctions
+  CarPark,          ///< "CarPark": car park surface
+  RoadPaint,        ///< "RoadPaint": crossings, bay lines
+  Pavement,         ///< "Pavement"
+  Kerb,             ///< "Kerb": the kerb stones' faces
+  Grass,            ///< "Grass": the land round the town
+  Lawn,             ///< "Lawn": blocks, parks
+  Dirt,             ///< "Dirt": the construction site
+  BuildingGlass,    ///< "BuildingGlass": glass towers
+  BuildingOffice,   ///< "BuildingOffice": concrete office blocks
+  BuildingBrick,    ///< "BuildingBrick": brick houses
+  BuildingPlaster,  ///< "BuildingPlaster": painted houses (tinted per house)
+  Roof,             ///< "Roof": flat roofs
+  RoofTiles,        ///< "RoofTiles": pitched roofs
+  TreeBark,         ///< "TreeBark"
+  TreeLeaves,       ///< "TreeLeaves" (tinted per tree)
+  Pole,             ///< "PolePaint": lamp posts and fences
+  LampHead,         ///< "LampHead": the lamp's lens, lit at night
+  LampGlow,         ///< "LampGlow": light pooled on the road under a lamp, at night
+  Water,            ///< "Water": the park pond
+  Mud,              ///< "Mud": the construction pit
+  StoneWall,        ///< "StoneWall": the town's boundary wall
+  Barrier,          ///< "Barrier": red and white boards
+  ParkedCarPaint,   ///< "ParkedCarPaint": parked cars (tinted per car)
+  ParkedCarGlass,   ///< "ParkedCarGlass"
+  Tyre,             ///< "Tyre"
+  Steel,            ///< "Steel": containers, the crane's cab
+  CraneYellow,      ///< "CraneYellow"
   Count
 };
 

@@ -66,7 +66,8 @@ void AddOutskirts(const CityPlan& plan, CityModel& model, CollisionMesh& solid) 
     MeshBuilder g(kSlots);
     const float h = 1500, tile = 6;
     g.Quad(Slot(CityMaterial::Grass), {-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, Vector3::up(),
-           {-h / tile, -h / tile}, {-h / tile, h / tile}, {h / tile, h / tile}, {h / tile, -h / tile});
+           {-h / tile, -h / tile}, {-h / tile, h / tile}, {h / tile, h / tile},
+           {h / tile, -h / tile});
     EmitPiece(model, "Ground", g, false);
     auto ground = std::make_shared<CollisionMesh>();
     const float y = CityModel::kRoadSurface;
@@ -106,7 +107,8 @@ void AddOutskirts(const CityPlan& plan, CityModel& model, CollisionMesh& solid) 
     };
     const float inner = kRing + kBlockSetback + 3;
     for (int tries = 0; tries < 2400 && placed.size() < 320; ++tries) {
-      Vector3 p{rnd.Range(-kBoundary + 3, kBoundary - 3), 0, rnd.Range(-kBoundary + 3, kBoundary - 3)};
+      Vector3 p{rnd.Range(-kBoundary + 3, kBoundary - 3), 0,
+                rnd.Range(-kBoundary + 3, kBoundary - 3)};
       if (std::max(std::fabs(p.x), std::fabs(p.z)) < inner) continue;
       if (!free(p, 8.5f)) continue;
       placed.push_back(p);

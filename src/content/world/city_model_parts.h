@@ -10,7 +10,9 @@
 namespace kb::content::detail {
 
 inline constexpr int kSlots = static_cast<int>(CityMaterial::Count);
-constexpr int Slot(CityMaterial m) { return static_cast<int>(m); }
+constexpr int Slot(CityMaterial m) {
+  return static_cast<int>(m);
+}
 
 /// Gathers pieces of geometry by the 100 m square they stand in (so that what is out of
 /// sight can be left undrawn), one builder per square.
@@ -50,7 +52,9 @@ class PlanRandom {
     return static_cast<float>((s_ >> 8) & 0xffff) / 65535.0f;
   }
   float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-  int Int(int lo, int hi) { return lo + static_cast<int>(Next() * static_cast<float>(hi - lo + 1) * 0.9999f); }
+  int Int(int lo, int hi) {
+    return lo + static_cast<int>(Next() * static_cast<float>(hi - lo + 1) * 0.9999f);
+  }
   unsigned Seed() { return static_cast<unsigned>(Next() * 1e6f) + 1; }
 
  private:

@@ -27,7 +27,9 @@ constexpr BlockKind kCells[6][6] = {
      BlockKind::Residential, BlockKind::Green},
 };
 
-float GridLine(int i) { return kGridMin + kGridStep * static_cast<float>(i); }
+float GridLine(int i) {
+  return kGridMin + kGridStep * static_cast<float>(i);
+}
 
 // Walks a centre line: straight pieces and arcs, sampled every few metres.
 class PathWalker {
@@ -79,13 +81,20 @@ Vector3 DirectionOf(float headingDeg) {
 
 const char* BlockKindName(BlockKind k) {
   switch (k) {
-    case BlockKind::Downtown: return "Downtown";
-    case BlockKind::Offices: return "Offices";
-    case BlockKind::Residential: return "Residential";
-    case BlockKind::Park: return "Park";
-    case BlockKind::Parking: return "Parking";
-    case BlockKind::Construction: return "Construction";
-    case BlockKind::Green: return "Green";
+    case BlockKind::Downtown:
+      return "Downtown";
+    case BlockKind::Offices:
+      return "Offices";
+    case BlockKind::Residential:
+      return "Residential";
+    case BlockKind::Park:
+      return "Park";
+    case BlockKind::Parking:
+      return "Parking";
+    case BlockKind::Construction:
+      return "Construction";
+    case BlockKind::Green:
+      return "Green";
   }
   return "?";
 }
@@ -111,7 +120,9 @@ int CityPlan::BlockAt(const Vector3& p) const {
 
 namespace {
 
-int GridJunction(int i, int j) { return j * kGridLines + i; }
+int GridJunction(int i, int j) {
+  return j * kGridLines + i;
+}
 
 void AddStreet(CityPlan& plan, int from, int to, std::vector<Vector3> centre, bool ring,
                std::string name) {
@@ -238,9 +249,9 @@ void AddBlocks(CityPlan& plan) {
       if (cornerCell) {
         // Cut by the ring's corner: a fan from the corner nearest the middle of town.
         const float sx = col == 0 ? -1.0f : 1.0f, sz = row == 0 ? -1.0f : 1.0f;
-        const float in = GridLine(4) + kBlockSetback;    // 208
-        const float out = kRing - kBlockSetback;           // 292
-        const float arcC = kRing - kRingCornerRadius;      // 220
+        const float in = GridLine(4) + kBlockSetback;  // 208
+        const float out = kRing - kBlockSetback;       // 292
+        const float arcC = kRing - kRingCornerRadius;  // 220
         const float arcR = kRingCornerRadius - kBlockSetback;
         Block b;
         b.kind = kind;
@@ -310,7 +321,7 @@ void AddLots(CityPlan& plan) {
     lot.entrances = {lot.centre + Vector3(0, 0, -half), lot.centre + Vector3(half, 0, 0),
                      lot.centre + Vector3(0, 0, half), lot.centre + Vector3(-half, 0, 0)};
     struct Row {
-      float w0;     // inner edge, metres from the middle aisle
+      float w0;      // inner edge, metres from the middle aisle
       bool outward;  // cars face away from the middle
     };
     const Row rows[] = {{4, true}, {9, false}, {21, true}, {26, false}};
@@ -335,7 +346,8 @@ void AddHazards(CityPlan& plan) {
   plan.hazards.push_back({HazardKind::Pond, {-150, 0, 150}, {44, 30}});
   for (const Block& b : plan.blocks)
     if (b.kind == BlockKind::Construction)
-      plan.hazards.push_back({HazardKind::MudPit, (b.min + b.max) * 0.5f + Vector3(4, 0, 0), {34, 28}});
+      plan.hazards.push_back(
+          {HazardKind::MudPit, (b.min + b.max) * 0.5f + Vector3(4, 0, 0), {34, 28}});
 }
 
 void AddRoads(CityPlan& plan) {
@@ -370,6 +382,8 @@ const CityPlan& City() {
   return plan;
 }
 
-const RoadGraph& CityRoads() { return City().roads; }
+const RoadGraph& CityRoads() {
+  return City().roads;
+}
 
 }  // namespace kb::content

@@ -21,7 +21,8 @@ float Hash(int x, int y, unsigned seed) {
 // twice as fine and half as strong. 0..1, one value per pixel.
 class NoiseField {
  public:
-  NoiseField(int size, int basePeriod, int octaves, unsigned seed) : size_(size), v_(size * size, 0.0f) {
+  NoiseField(int size, int basePeriod, int octaves, unsigned seed)
+      : size_(size), v_(size * size, 0.0f) {
     float amp = 0.5f, norm = 0;
     int period = basePeriod;
     std::vector<float> lattice;
@@ -70,8 +71,12 @@ class NoiseField {
   std::vector<float> v_;
 };
 
-Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-Color Add(const Color& c, float d) { return {c.r + d, c.g + d, c.b + d, c.a}; }
+Color Shade(const Color& c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
+Color Add(const Color& c, float d) {
+  return {c.r + d, c.g + d, c.b + d, c.a};
+}
 
 // A picture being drawn, row 0 at the bottom (as the texture keeps it).
 class Pixels {
@@ -201,7 +206,8 @@ std::shared_ptr<Texture2D> DrawDirtTexture() {
     float grain = Hash(x, y, 52) - 0.5f;
     float rut = std::fabs(std::sin((x + 0.5f) / n * 2 * Mathf::PI * 2));
     float k = 1.0f - 0.1f * std::pow(rut, 20.0f);
-    return Color{(0.45f + big * 0.1f + grain * 0.06f) * k, (0.36f + big * 0.08f + grain * 0.05f) * k,
+    return Color{(0.45f + big * 0.1f + grain * 0.06f) * k,
+                 (0.36f + big * 0.08f + grain * 0.05f) * k,
                  (0.26f + big * 0.06f + grain * 0.04f) * k, 1};
   });
   return p.Make("Dirt");
@@ -209,10 +215,14 @@ std::shared_ptr<Texture2D> DrawDirtTexture() {
 
 FacadeGrid FacadeGridOf(FacadeStyle style) {
   switch (style) {
-    case FacadeStyle::Glass: return {3.6f, 3.0f, 8, 8};
-    case FacadeStyle::Office: return {3.4f, 3.4f, 8, 8};
-    case FacadeStyle::Brick: return {3.0f, 3.5f, 8, 8};
-    case FacadeStyle::Plaster: return {3.2f, 3.2f, 8, 8};
+    case FacadeStyle::Glass:
+      return {3.6f, 3.0f, 8, 8};
+    case FacadeStyle::Office:
+      return {3.4f, 3.4f, 8, 8};
+    case FacadeStyle::Brick:
+      return {3.0f, 3.5f, 8, 8};
+    case FacadeStyle::Plaster:
+      return {3.2f, 3.2f, 8, 8};
   }
   return {3, 3, 8, 8};
 }
@@ -244,7 +254,8 @@ FacadeTextures DrawFacadeTextures(FacadeStyle style, unsigned seed) {
           switch (style) {
             case FacadeStyle::Glass: {
               wall = Add({0.32f, 0.36f, 0.4f, 1}, grain);
-              glass = Add({0.2f + 0.12f * sky, 0.33f + 0.14f * sky, 0.45f + 0.14f * sky, 1}, tint + grain * 0.5f);
+              glass = Add({0.2f + 0.12f * sky, 0.33f + 0.14f * sky, 0.45f + 0.14f * sky, 1},
+                          tint + grain * 0.5f);
               window = x >= 2 && y >= 4;
               frame = window && (x == 2 || y == 4 || x == cell - 1);
               lamp = {0.72f, 0.78f, 0.84f, 1};
@@ -252,7 +263,8 @@ FacadeTextures DrawFacadeTextures(FacadeStyle style, unsigned seed) {
             }
             case FacadeStyle::Office: {
               wall = Add({0.72f, 0.69f, 0.63f, 1}, grain + tint * 0.5f);
-              glass = Add({0.17f + 0.1f * sky, 0.21f + 0.11f * sky, 0.27f + 0.12f * sky, 1}, grain * 0.5f);
+              glass = Add({0.17f + 0.1f * sky, 0.21f + 0.11f * sky, 0.27f + 0.12f * sky, 1},
+                          grain * 0.5f);
               window = x >= 3 && x < cell - 3 && y >= 11 && y < 28;
               frame = window && (x == 3 || x == cell - 4 || y == 11 || y == 27);
               lamp = {1.0f, 0.93f, 0.75f, 1};
@@ -262,7 +274,8 @@ FacadeTextures DrawFacadeTextures(FacadeStyle style, unsigned seed) {
               bool mortar = (py % 4 == 0) || ((px + (py / 4) * 3) % 7 == 0);
               wall = mortar ? Add({0.62f, 0.58f, 0.52f, 1}, grain)
                             : Add({0.56f, 0.27f, 0.2f, 1}, grain + tint);
-              glass = Add({0.16f + 0.1f * sky, 0.2f + 0.1f * sky, 0.24f + 0.1f * sky, 1}, grain * 0.5f);
+              glass =
+                  Add({0.16f + 0.1f * sky, 0.2f + 0.1f * sky, 0.24f + 0.1f * sky, 1}, grain * 0.5f);
               window = x >= 9 && x < 23 && y >= 7 && y < 26;
               frame = window && (x == 9 || x == 22 || y == 7 || y == 25 || x == 16 || y == 17);
               lamp = {1.0f, 0.76f, 0.45f, 1};
@@ -270,7 +283,8 @@ FacadeTextures DrawFacadeTextures(FacadeStyle style, unsigned seed) {
             }
             case FacadeStyle::Plaster: {
               wall = Add({0.9f, 0.88f, 0.83f, 1}, grain + tint * 0.3f);
-              glass = Add({0.18f + 0.1f * sky, 0.22f + 0.1f * sky, 0.27f + 0.1f * sky, 1}, grain * 0.5f);
+              glass = Add({0.18f + 0.1f * sky, 0.22f + 0.1f * sky, 0.27f + 0.1f * sky, 1},
+                          grain * 0.5f);
               window = x >= 8 && x < 24 && y >= 8 && y < 27;
               frame = window && (x == 8 || x == 23 || y == 8 || y == 26);
               bool shutter = (x >= 4 && x < 8) || (x >= 24 && x < 28);

@@ -227,7 +227,8 @@ CheckpointJob ReadJob(const Reader& r, const json& v, const Path& path) {
   j.name = r.Text(r.At(v, path, "name"), Reader::Sub(path, "name"));
   j.timed = r.Flag(r.At(v, path, "timed"), Reader::Sub(path, "timed"));
   j.timeLimit = r.TimeLimit(v, path, j.timed);
-  j.starter = r.PoseAt(r.At(v, path, "starter"), Reader::Sub(path, "starter"), placement::kGroundHeight);
+  j.starter =
+      r.PoseAt(r.At(v, path, "starter"), Reader::Sub(path, "starter"), placement::kGroundHeight);
   j.playerPosition = r.PoseAt(r.At(v, path, "playerPosition"), Reader::Sub(path, "playerPosition"),
                               placement::kCarHeight);
   j.checkpoints = r.Chain(r.At(v, path, "checkpoints"), Reader::Sub(path, "checkpoints"));
@@ -241,7 +242,8 @@ FreeMap ReadFree(const Reader& r, const json& v, const Path& path) {
   f.start = r.PoseAt(r.At(v, path, "start"), R::Sub(path, "start"), car);
   const Path jobsPath = R::Sub(path, "checkpointJobs");
   const json& jobs = r.Array(r.At(v, path, "checkpointJobs"), jobsPath);
-  for (size_t i = 0; i < jobs.size(); ++i) f.checkpointJobs.push_back(ReadJob(r, jobs[i], R::Sub(jobsPath, i)));
+  for (size_t i = 0; i < jobs.size(); ++i)
+    f.checkpointJobs.push_back(ReadJob(r, jobs[i], R::Sub(jobsPath, i)));
 
   const Path pdPath = R::Sub(path, "pickAndDrop");
   const json& pd = r.At(v, path, "pickAndDrop");
@@ -256,7 +258,8 @@ FreeMap ReadFree(const Reader& r, const json& v, const Path& path) {
   const Path chPath = R::Sub(path, "chase");
   const json& ch = r.At(v, path, "chase");
   f.chase.starter = r.PoseAt(r.At(ch, chPath, "starter"), R::Sub(chPath, "starter"), ground);
-  f.chase.playerPosition = r.PoseAt(r.At(ch, chPath, "playerPosition"), R::Sub(chPath, "playerPosition"), car);
+  f.chase.playerPosition =
+      r.PoseAt(r.At(ch, chPath, "playerPosition"), R::Sub(chPath, "playerPosition"), car);
   f.chase.carStart = r.PoseAt(r.At(ch, chPath, "carStart"), R::Sub(chPath, "carStart"), car);
   const Path routePath = R::Sub(chPath, "route");
   const json& route = r.Array(r.At(ch, chPath, "route"), routePath);
@@ -320,8 +323,8 @@ std::optional<LevelTable> ParseLevelTable(const std::string& text, const std::st
   } catch (const json::parse_error& e) {
     size_t line, col;
     LineCol(text, e.byte > 0 ? e.byte - 1 : 0, line, col);
-    log::Error(source + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + ParseWhat(e) +
-               "; no levels loaded");
+    log::Error(source + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
+               ParseWhat(e) + "; no levels loaded");
     return std::nullopt;
   }
   Reader r;
@@ -346,7 +349,8 @@ std::optional<LevelTable> ParseLevelTable(const std::string& text, const std::st
 std::optional<LevelTable> LoadLevelTable(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    log::Error(path + ": cannot read the level table (" + std::strerror(errno) + "); no levels loaded");
+    log::Error(path + ": cannot read the level table (" + std::strerror(errno) +
+               "); no levels loaded");
     return std::nullopt;
   }
   std::stringstream ss;
@@ -354,6 +358,8 @@ std::optional<LevelTable> LoadLevelTable(const std::string& path) {
   return ParseLevelTable(ss.str(), path);
 }
 
-std::string ShippedLevelTablePath() { return std::string(KB_DATA_DIR) + "/levels.json"; }
+std::string ShippedLevelTablePath() {
+  return std::string(KB_DATA_DIR) + "/levels.json";
+}
 
 }  // namespace kb::content

@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kTwoPi = 2.0f * Mathf::PI;
 
-Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
+Vector3 Flat(const Vector3& v) {
+  return {v.x, 0, v.z};
+}
 
 // A small repeatable hash for jittered shapes.
 float Hash01(unsigned x) {
@@ -187,7 +189,8 @@ void MeshBuilder::Ball(int slot, const Placement& at, float radius, int rings, i
       if (jitter > 0 && r > 0 && r < rings)
         k += jitter * (Hash01(seed * 7919u + static_cast<unsigned>(r * 131 + s % segments)) - 0.5f);
       Vector3 p{d.x * radius * k, d.y * radius * squash * k, d.z * radius * k};
-      Vertex(at.Point(p), at.Direction(Vector3(d.x, d.y / std::max(squash, 0.2f), d.z).normalized()),
+      Vertex(at.Point(p),
+             at.Direction(Vector3(d.x, d.y / std::max(squash, 0.2f), d.z).normalized()),
              {static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings});
     }
   }
@@ -221,8 +224,9 @@ void MeshBuilder::GableRoof(int slot, int endSlot, const Placement& at, float w,
   }
 }
 
-void MeshBuilder::Band(int slot, const std::vector<Vector3>& left, const std::vector<Vector3>& right,
-                       float y, float tile, float sideHeight, int sideSlot, bool endWalls) {
+void MeshBuilder::Band(int slot, const std::vector<Vector3>& left,
+                       const std::vector<Vector3>& right, float y, float tile, float sideHeight,
+                       int sideSlot, bool endWalls) {
   const size_t n = std::min(left.size(), right.size());
   if (n < 2) return;
   auto at = [y](const Vector3& p) { return Vector3{p.x, y, p.z}; };

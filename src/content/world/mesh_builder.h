@@ -23,9 +23,15 @@ struct Placement {
   Placement() = default;
   Placement(const Vector3& p, float yawDeg = 0) : Placement(p, Quaternion::Euler(0, yawDeg, 0)) {}
   Placement(const Vector3& p, const Quaternion& q)
-      : position(p), rotation(q), x_(q * Vector3::right()), y_(q * Vector3::up()), z_(q * Vector3::forward()) {}
+      : position(p),
+        rotation(q),
+        x_(q * Vector3::right()),
+        y_(q * Vector3::up()),
+        z_(q * Vector3::forward()) {}
   Vector3 Point(const Vector3& local) const { return position + Direction(local); }
-  Vector3 Direction(const Vector3& local) const { return x_ * local.x + y_ * local.y + z_ * local.z; }
+  Vector3 Direction(const Vector3& local) const {
+    return x_ * local.x + y_ * local.y + z_ * local.z;
+  }
 
  private:
   // The rotated axes, so that placing a vertex costs no quaternion product.
@@ -59,8 +65,15 @@ class MeshBuilder {
 
   /// Which faces of a box to make.
   enum BoxFaces : unsigned {
-    kTop = 1, kBottom = 2, kFront = 4, kBack = 8, kLeft = 16, kRight = 32,
-    kSides = kFront | kBack | kLeft | kRight, kAllFaces = 63, kNoBottom = kAllFaces & ~kBottom,
+    kTop = 1,
+    kBottom = 2,
+    kFront = 4,
+    kBack = 8,
+    kLeft = 16,
+    kRight = 32,
+    kSides = kFront | kBack | kLeft | kRight,
+    kAllFaces = 63,
+    kNoBottom = kAllFaces & ~kBottom,
   };
   /// A box of `size` centred on the placement. Sides tile their texture every `tile`
   /// metres (x across, y up); the top and bottom tile by `topTile` in x and z.
@@ -77,8 +90,8 @@ class MeshBuilder {
   /// The two end discs go to `capSlot` with uv mapped across the disc (0..1).
   void Wheel(int sideSlot, int capSlot, const Placement& at, float radius, float width, int sides);
   /// A faceted ball (a tree crown): `rings` x `segments`, flattened by `squash` in y.
-  void Ball(int slot, const Placement& at, float radius, int rings, int segments,
-            float squash = 1, float jitter = 0, unsigned seed = 1);
+  void Ball(int slot, const Placement& at, float radius, int rings, int segments, float squash = 1,
+            float jitter = 0, unsigned seed = 1);
   /// A gable roof on a w x l footprint (ridge along z) rising `h` above the placement; the
   /// two triangular ends go to `endSlot`, tiled by `endTile`.
   void GableRoof(int slot, int endSlot, const Placement& at, float w, float l, float h,
@@ -87,8 +100,8 @@ class MeshBuilder {
   /// A flat band between two outlines at height y (left[i] pairs with right[i]), facing
   /// up, uv from world x/z divided by `tile`. With `sideHeight` > 0 the outer edges get
   /// walls down to y - sideHeight (a kerb), into `sideSlot`.
-  void Band(int slot, const std::vector<Vector3>& left, const std::vector<Vector3>& right,
-            float y, float tile, float sideHeight = 0, int sideSlot = -1, bool endWalls = true);
+  void Band(int slot, const std::vector<Vector3>& left, const std::vector<Vector3>& right, float y,
+            float tile, float sideHeight = 0, int sideSlot = -1, bool endWalls = true);
   /// A strip along a path (a road), `width` wide at height y: u runs across 0..1, v along
   /// by metres / vTile starting at vStart. Path points are taken in the XZ plane.
   void Ribbon(int slot, const std::vector<Vector3>& path, float width, float y, float vTile,
@@ -124,7 +137,9 @@ std::vector<Vector3> TrimPath(const std::vector<Vector3>& path, float fromStart,
 /// Length of a path, metres.
 float PathLength(const std::vector<Vector3>& path);
 /// The unit direction of travel to the right of `d` in the XZ plane.
-inline Vector3 RightOf(const Vector3& d) { return Vector3(d.z, 0, -d.x).normalized(); }
+inline Vector3 RightOf(const Vector3& d) {
+  return Vector3(d.z, 0, -d.x).normalized();
+}
 
 /// A box's triangles, for static colliders gathered into one mesh.
 void AppendBoxCollision(CollisionMesh& out, const Placement& at, const Vector3& size);

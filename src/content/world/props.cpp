@@ -8,7 +8,9 @@ namespace kb::content {
 
 namespace {
 
-constexpr int Slot(CityMaterial m) { return static_cast<int>(m); }
+constexpr int Slot(CityMaterial m) {
+  return static_cast<int>(m);
+}
 
 float Rand01(unsigned& s) {
   s = s * 1664525u + 1013904223u;
@@ -33,8 +35,9 @@ void AddTree(MeshBuilder& b, CollisionMesh* solid, const Vector3& base, float he
     const float r = height * 0.24f;
     b.Cylinder(Slot(CityMaterial::TreeLeaves), Placement(base + Vector3(0, height * 0.22f, 0), yaw),
                r, height * 0.5f, 7, true, 1, 0);
-    b.Cylinder(Slot(CityMaterial::TreeLeaves), Placement(base + Vector3(0, height * 0.5f, 0), yaw + 25),
-               r * 0.72f, height * 0.5f, 7, true, 1, 0);
+    b.Cylinder(Slot(CityMaterial::TreeLeaves),
+               Placement(base + Vector3(0, height * 0.5f, 0), yaw + 25), r * 0.72f, height * 0.5f,
+               7, true, 1, 0);
   } else {
     b.Cylinder(Slot(CityMaterial::TreeBark), at, trunkR, height * 0.5f, 5, false);
     float g = 0.8f + 0.35f * Rand01(s);
@@ -68,10 +71,13 @@ void AddStreetLamp(MeshBuilder& b, MeshBuilder& glow, CollisionMesh* solid, cons
             {pool.x + r, 0.05f, pool.z + r}, {pool.x + r, 0.05f, pool.z - r}, Vector3::up(), {0, 0},
             {0, 1}, {1, 1}, {1, 0});
   if (solid)
-    AppendBoxCollision(*solid, Placement(base + Vector3(0, height * 0.5f, 0)), {0.24f, height, 0.24f});
+    AppendBoxCollision(*solid, Placement(base + Vector3(0, height * 0.5f, 0)),
+                       {0.24f, height, 0.24f});
 }
 
-Vector3 ParkedCarSize() { return {1.8f, 1.45f, 4.3f}; }
+Vector3 ParkedCarSize() {
+  return {1.8f, 1.45f, 4.3f};
+}
 
 void AddParkedCar(MeshBuilder& b, const Vector3& centre, float headingDeg, const Color& paint) {
   const Placement at(centre, headingDeg);
@@ -86,8 +92,8 @@ void AddParkedCar(MeshBuilder& b, const Vector3& centre, float headingDeg, const
         MeshBuilder::kSides);
   for (int side = -1; side <= 1; side += 2)
     for (float z : {1.35f, -1.35f})
-      b.Wheel(Slot(CityMaterial::Tyre), Slot(CityMaterial::Tyre),
-              local({side * 0.78f, 0.32f, z}), 0.32f, 0.24f, 10);
+      b.Wheel(Slot(CityMaterial::Tyre), Slot(CityMaterial::Tyre), local({side * 0.78f, 0.32f, z}),
+              0.32f, 0.24f, 10);
 }
 
 void AddCone(MeshBuilder& b, const Vector3& base) {

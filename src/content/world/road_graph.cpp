@@ -10,7 +10,9 @@ namespace kb::content {
 
 namespace {
 
-Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
+Vector3 Flat(const Vector3& v) {
+  return {v.x, 0, v.z};
+}
 
 void PushDistinct(std::vector<Vector3>& out, const Vector3& p) {
   if (out.empty() || Flat(out.back() - p).sqrMagnitude() > 1e-6f) out.push_back(p);

@@ -13,7 +13,9 @@ using namespace city;
 
 namespace {
 
-Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
+Vector3 Flat(const Vector3& v) {
+  return {v.x, 0, v.z};
+}
 
 // Metres along a path to the point nearest `p`, and how far off it that point is.
 float AlongPath(const std::vector<Vector3>& path, const Vector3& p, float* offPath = nullptr) {
@@ -105,7 +107,8 @@ void AddStreets(const CityPlan& plan, CityModel& model, CollisionMesh& solid, Ti
       };
       for (const Gap& g : gaps) {
         pavement(start, std::max(start, g.from));
-        std::vector<Vector3> part = TrimPath(walk, std::max(0.0f, g.from), walkLen - std::min(walkLen, g.to));
+        std::vector<Vector3> part =
+            TrimPath(walk, std::max(0.0f, g.from), walkLen - std::min(walkLen, g.to));
         b.Band(Slot(CityMaterial::Asphalt), OffsetPath(part, side * kHalfRoad),
                OffsetPath(part, side * kBlockSetback), CityModel::kRoadSurface, 8.0f);
         start = g.to;
@@ -153,7 +156,8 @@ void AddJunctions(const CityPlan& plan, CityModel& model, CollisionMesh& solid) 
       if (!j.arms[a]) {
         Vector3 p0 = c + d * h - across * h, p1 = c + d * o + across * h;
         RaisedRect(b, &solid, std::min(p0.x, p1.x), std::min(p0.z, p1.z), std::max(p0.x, p1.x),
-                   std::max(p0.z, p1.z), kKerbHeight, CityMaterial::Pavement, CityMaterial::Kerb, 3);
+                   std::max(p0.z, p1.z), kKerbHeight, CityMaterial::Pavement, CityMaterial::Kerb,
+                   3);
         continue;
       }
       if (static_cast<int>(ji) >= gridJunctions) continue;
