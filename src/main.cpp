@@ -1,16 +1,51 @@
 // Kerbside: parses the command line, registers the game's scenes and runs the game.
+#include <algorithm>
+#include <cstdio>
+
 #include "content/assets.h"
 #include "content/scenes.h"
 #include "platform/app/app_options.h"
 #include "platform/app/application.h"
 
+namespace {
+
+// The unattended demo: career level 1 driven by the autopilot, on stored settings that live
+// only in memory, so the player's own progress is never touched.
+void MakeDemo(kb::AppOptions& o) {
+  o.memoryPrefs = true;
+  o.autopilot = true;
+  if (o.scene == "Splash") o.scene = "Gameplay";
+  if (o.inputPath.empty() && o.inputText.empty())
+    o.inputText = "0.0 wait-scene Gameplay\n0.5 click GameplayCanvas/ObjectivePanel/Card/OKButton\n";
+  if (!o.seconds && !o.frames) o.seconds = 90.0;
+}
+
+void PrintDemoResult(const kb::RunReport& r) {
+  auto shown = [&](const char* panel) {
+    return std::find(r.panels.begin(), r.panels.end(), panel) != r.panels.end();
+  };
+  const char* outcome = shown("GameplayCanvas/CompletePanel") ? "level complete"
+                        : shown("GameplayCanvas/TimeUpPanel") ? "time up"
+                        : shown("GameplayCanvas/FailedPanel") ? "level failed"
+                                                              : "still driving";
+  int coins = 0;
+  if (auto it = r.prefs.find("TotalCoins"); it != r.prefs.end() && std::holds_alternative<int>(it->second))
+    coins = std::get<int>(it->second);
+  std::printf("Demo: career level 1 on the autopilot, %.1f s of game time: %s, %d coins, %d error lines\n",
+              r.gameTime, outcome, coins, r.errors);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   kb::AppOptions options;
   kb::ParseOutcome parsed = kb::ParseOptions(argc, argv, options);
   if (!parsed.run) return parsed.exitCode;
-  if (options.demo && !options.seconds && !options.frames) options.seconds = 8.0;
+  if (options.demo) MakeDemo(options);
   kb::content::Assets assets;
   kb::Application app(options);
   if (!app.Start([&](kb::Engine& e) { kb::content::RegisterScenes(e, assets); })) return 2;
-  return app.Run();
+  int code = app.Run();
+  if (options.demo) PrintDemoResult(app.summary());
+  return code;
 }

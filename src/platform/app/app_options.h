@@ -32,6 +32,10 @@ struct AppOptions {
   /// Settings file; empty: the user's config folder.
   std::string settingsPath;
   std::string inputPath;
+  /// An input script given as text (used when inputPath is empty; the demo's).
+  std::string inputText;
+  /// Keep the stored settings in memory only (the demo must not touch the player's progress).
+  bool memoryPrefs = false;
   std::string recordPath;
   std::string replayPath;
   std::optional<unsigned long long> seed;

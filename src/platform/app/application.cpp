@@ -63,7 +63,8 @@ bool Application::Start(const std::function<void(Engine&)>& registerScenes) {
   Random::SetTickSource(&RunTicks);
 
   settings_ = LoadSettings(options_.settingsPath.empty() ? DefaultSettingsPath() : options_.settingsPath);
-  prefs_ = Prefs::Open(options_.prefsPath.empty() ? Prefs::DefaultPath() : options_.prefsPath);
+  prefs_ = options_.memoryPrefs ? Prefs::InMemory()
+                                : Prefs::Open(options_.prefsPath.empty() ? Prefs::DefaultPath() : options_.prefsPath);
   physics_ = std::make_unique<Physics>();
   renderer_ = std::make_unique<Renderer>();
   ui_ = std::make_unique<UiSystem>(engine_);
@@ -126,6 +127,14 @@ bool Application::OpenInputSources() {
   if (!options_.inputPath.empty()) {
     auto script = InputScript::Load(options_.inputPath);
     if (!script) return false;
+    script_ = std::make_unique<ScriptSource>(std::move(*script));
+  } else if (!options_.inputText.empty()) {
+    std::string error;
+    auto script = InputScript::Parse(options_.inputText, "(built-in script)", error);
+    if (!script) {
+      log::Error(error);
+      return false;
+    }
     script_ = std::make_unique<ScriptSource>(std::move(*script));
   }
   if (!options_.replayPath.empty()) {
@@ -251,7 +260,8 @@ int Application::Run() {
 void Application::Finish() {
   if (finished_ || !prefs_) return;
   finished_ = true;
-  if (!options_.reportPath.empty()) WriteReport();
+  summary_ = MakeReport();
+  if (!options_.reportPath.empty()) WriteReportFile(options_.reportPath, summary_);
   engine_.Shutdown();
   prefs_->Flush();
   if (recorder_) recorder_->Flush();
@@ -260,7 +270,7 @@ void Application::Finish() {
             engine_.activeSceneName() + "\"");
 }
 
-void Application::WriteReport() const {
+RunReport Application::MakeReport() const {
   RunReport r;
   r.scene = engine_.activeSceneName();
   r.frames = frames_;
@@ -269,7 +279,7 @@ void Application::WriteReport() const {
   r.prefs = prefs_->All();
   r.panels = ui_->ActivePanels();
   r.errors = log::ErrorCount();
-  WriteReportFile(options_.reportPath, r);
+  return r;
 }
 
 }  // namespace kb

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/app/app_options.h"
+#include "platform/app/run_report.h"
 #include "platform/app/window_backend.h"
 #include "platform/config/game_settings.h"
 #include "platform/scene/engine.h"
@@ -49,6 +50,8 @@ class Application {
 
   /// Frames run so far.
   long long frames() const { return frames_; }
+  /// The final state, as the report gives it (filled when the run ends).
+  const RunReport& summary() const { return summary_; }
 
  private:
   bool ShouldStop() const;
@@ -59,7 +62,7 @@ class Application {
   void SaveScreenshot(const std::string& path);
   void OnBackground(bool background);
   void Finish();
-  void WriteReport() const;
+  RunReport MakeReport() const;
 
   AppOptions options_;
   Engine engine_;
@@ -82,6 +85,7 @@ class Application {
   std::unique_ptr<WindowBackend::Events> events_;
   std::chrono::steady_clock::time_point lastFrame_;
   long long frames_ = 0;
+  RunReport summary_;
   bool finished_ = false;
 };
 
