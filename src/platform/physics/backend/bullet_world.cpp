@@ -971,7 +971,7 @@ bool BulletWorld::Raycast(const Vector3& from, const Vector3& dir, float maxDist
   s_->Sync();
   const float reach = std::min(maxDistance, 1e6f);
   const btVector3 a = ToBt(from), b = ToBt(from + dir / len * reach);
-  ColliderRayCallback cb;
+  ColliderRayCallback cb(a, b);
   cb.layerMask = layerMask;
   cb.hitTriggers = hitTriggers;
   s_->world.rayTest(a, b, cb);

@@ -82,6 +82,8 @@ inline Proxy* ProxyOf(const btCollisionObject* o) {
 /// Nearest hit on colliders that pass a layer mask, skipping triggers unless asked and
 /// one Bullet object (a car's own body when its wheels probe the ground).
 struct ColliderRayCallback : btCollisionWorld::RayResultCallback {
+  /// The ray as the caller cast it (world space); boxes are hit-tested exactly against it.
+  ColliderRayCallback(const btVector3& from, const btVector3& to) : from_(from), to_(to) {}
   int layerMask = ~0;
   bool hitTriggers = false;
   const btCollisionObject* ignore = nullptr;
@@ -100,6 +102,22 @@ struct ColliderRayCallback : btCollisionWorld::RayResultCallback {
     if (o == ignore) return false;
     const Proxy* p = ProxyOf(o);
     if (!p) return false;
+    if (p->single && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      // Bullet's convex ray test misses or lands centimetres off on boxes hundreds of metres
+      // wide (a wheel on such a ground would bounce): a free-standing box gets the exact
+      // slab test here instead, and Bullet is told to skip it.
+      if (!Accepts(p->single)) return false;
+      btScalar fraction = m_closestHitFraction;
+      btVector3 n;
+      if (SlabTest(*o, -1, fraction, n) && fraction < m_closestHitFraction) {
+        auto* self = const_cast<ColliderRayCallback*>(this);
+        self->m_closestHitFraction = fraction;
+        self->m_collisionObject = o;
+        self->normal = n;
+        self->collider = p->single;
+      }
+      return false;
+    }
     return p->single ? Accepts(p->single) : true;  // a body's children are checked per hit
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -108,14 +126,68 @@ struct ColliderRayCallback : btCollisionWorld::RayResultCallback {
     const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = p->ColliderAt(index);
     if (!Accepts(c)) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
+    btScalar fraction = r.m_hitFraction;
+    btVector3 n = normalInWorld
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    // A box inside a body's compound: the exact slab test too (see needsCollision).
+    SlabTest(*r.m_collisionObject, index, fraction, n);
+    if (fraction > m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = fraction;
     m_collisionObject = r.m_collisionObject;
-    normal = normalInWorld
-                 ? r.m_hitNormalLocal
-                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal = n;
     collider = c;
-    return r.m_hitFraction;
+    return fraction;
   }
+
+ private:
+  /// Exact ray test against a box shape (or a compound's box child); on a hit sets the
+  /// fraction along the ray and the world normal and returns true. Anything else, a ray
+  /// parallel to a face outside it, or one starting inside, leaves both untouched.
+  bool SlabTest(const btCollisionObject& obj, int child, btScalar& fraction, btVector3& n) const {
+    const btCollisionShape* shape = obj.getCollisionShape();
+    btTransform xf = obj.getWorldTransform();
+    if (shape->isCompound() && child >= 0) {
+      auto* compound = static_cast<const btCompoundShape*>(shape);
+      if (child >= compound->getNumChildShapes()) return false;
+      xf = xf * compound->getChildTransform(child);
+      shape = compound->getChildShape(child);
+    }
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    const btTransform inv = xf.inverse();
+    const btVector3 a = inv * from_, d = inv.getBasis() * (to_ - from_);
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    btScalar sign = 1;
+    for (int i = 0; i < 3; ++i) {
+      if (btFabs(d[i]) < btScalar(1e-12)) {
+        if (a[i] < -half[i] || a[i] > half[i]) return false;  // parallel and outside
+        continue;
+      }
+      btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+      btScalar s = -1;
+      if (t0 > t1) {
+        std::swap(t0, t1);
+        s = 1;
+      }
+      if (t0 > enter) {
+        enter = t0;
+        axis = i;
+        sign = s;
+      }
+      leave = std::min(leave, t1);
+      if (enter > leave) return false;
+    }
+    if (axis < 0) return false;  // the ray starts inside the box
+    fraction = enter;
+    btVector3 local(0, 0, 0);
+    local[axis] = sign;
+    n = xf.getBasis() * local;
+    return true;
+  }
+
+  btVector3 from_, to_;
 };
 
 }  // namespace kb

@@ -94,7 +94,7 @@ void WheelSolver::Solve(Proxy& p, btCollisionWorld& world, float dt) {
     const btVector3 from = mount + st.up * st.radius;
     const float reach = travel + 2.0f * st.radius;
     const btVector3 to = from - st.up * reach;
-    ColliderRayCallback ray;
+    ColliderRayCallback ray(from, to);
     ray.ignore = &body;
     world.rayTest(from, to, ray);
     if (ray.hasHit() && ray.collider) {
