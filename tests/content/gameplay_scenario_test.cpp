@@ -1,0 +1,233 @@
+// The driving scene played through, headless, as the game runs it: the real scene, the
+// real widgets by their UI paths and the autopilot at the wheel. Every career level from
+// its start to the complete panel, with the reward and the next level unlocked; the timed
+// checkpoint run of the free map from its starter to the pause panel.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "content/assets.h"
+#include "content/scenes.h"
+#include "content/world/level_table.h"
+#include "game/gameplay/GameplayController.h"
+#include "game/gameplay/Timer.h"
+#include "platform/app/app_options.h"
+#include "platform/app/application.h"
+#include "platform/physics/physics.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_system.h"
+
+namespace kb::test {
+namespace {
+
+constexpr const char* kObjectiveOk = "GameplayCanvas/ObjectivePanel/Card/OKButton";
+constexpr const char* kAccept = "GameplayCanvas/JobOffer/Card/AcceptButton";
+constexpr const char* kCompletePanel = "GameplayCanvas/CompletePanel";
+constexpr const char* kPausePanel = "GameplayCanvas/PausePanel";
+constexpr const char* kJobOffer = "GameplayCanvas/JobOffer";
+
+void RemoveStore(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((path + suffix).c_str());
+}
+
+/// One headless run of the game started in the driving scene with the autopilot on, on a
+/// stored-settings file of its own that holds `stored` before the run begins.
+class DrivingRun {
+ public:
+  DrivingRun(const std::string& name, const std::map<std::string, int>& stored) {
+    const std::string dir = ::testing::TempDir();
+    prefsPath_ = dir + "kerbside_gameplay_" + name + ".sqlite3";
+    RemoveStore(prefsPath_);
+    {
+      auto p = Prefs::Open(prefsPath_);
+      for (const auto& [key, value] : stored) p->SetInt(key, value);
+      p->Flush();
+    }
+    AppOptions o;
+    o.backend = "headless";
+    o.scene = "Gameplay";
+    o.autopilot = true;
+    o.prefsPath = prefsPath_;
+    o.settingsPath = dir + "kerbside_gameplay_no_settings.json";  // none: the built-in settings
+    o.quiet = true;
+    o.seed = 7;
+    app_ = std::make_unique<Application>(o);
+    started_ = app_->Start([this](Engine& e) { content::RegisterScenes(e, assets_); });
+  }
+  ~DrivingRun() {
+    app_.reset();
+    RemoveStore(prefsPath_);
+  }
+
+  bool started() const { return started_; }
+  Engine& engine() { return app_->engine(); }
+  Prefs& prefs() { return *engine().services().prefs; }
+  double now() { return engine().time().timeAsDouble(); }
+  GameObject* Find(const std::string& path) { return engine().Find(path); }
+  bool Shown(const std::string& path) {
+    GameObject* go = Find(path);
+    return go && go->activeInHierarchy();
+  }
+  bool Click(const std::string& path) { return engine().services().ui->ClickPath(path); }
+
+  /// Runs frames for `seconds` of game time.
+  void Run(double seconds) {
+    const double end = now() + seconds;
+    while (now() < end - 1e-6) app_->Frame();
+  }
+  /// Runs frames until `done` holds or `seconds` of game time pass; true when it held.
+  bool RunUntil(const std::function<bool()>& done, double seconds) {
+    const double end = now() + seconds;
+    while (!done()) {
+      if (now() >= end) return false;
+      app_->Frame();
+    }
+    return true;
+  }
+  GameObject& car() { return *engine().FindWithTag("Player"); }
+  std::string Where() {
+    Vector3 p = car().transform().position();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.1f, %.1f)", p.x, p.z);
+    return buf;
+  }
+
+ private:
+  content::Assets assets_;
+  std::string prefsPath_;
+  std::unique_ptr<Application> app_;
+  bool started_ = false;
+};
+
+const content::LevelTable& Levels() {
+  static const content::LevelTable table = [] {
+    auto t = content::LoadLevelTable(content::ShippedLevelTablePath());
+    return t ? *t : content::LevelTable{};
+  }();
+  return table;
+}
+
+struct CareerCase {
+  int level;           // 0-based, as "SelectedLevel" stores it
+  int unlockedBefore;  // "UnlockedLevels" before the run
+  int coinsBefore;     // "TotalCoins" before the run
+  int unlockedAfter;
+};
+
+class CareerLevelRun : public ::testing::TestWithParam<CareerCase> {};
+
+TEST_P(CareerLevelRun, TheAutopilotDrivesTheChainAndTheLevelCompletesWithItsReward) {
+  const CareerCase c = GetParam();
+  ASSERT_EQ(Levels().career.size(), 10u) << "the shipped level table";
+  const content::CareerLevel& lv = Levels().career.at(c.level);
+  std::map<std::string, int> stored{{"SelectedLevel", c.level},
+                                    {"UnlockedLevels", c.unlockedBefore}};
+  if (c.coinsBefore) stored["TotalCoins"] = c.coinsBefore;
+  DrivingRun run("level" + std::to_string(c.level + 1), stored);
+  ASSERT_TRUE(run.started());
+  const int errorsAtStart = log::ErrorCount();
+
+  // The objective shows first, and the car waits for its OK.
+  run.Run(0.5);
+  ASSERT_TRUE(run.Shown("GameplayCanvas/ObjectivePanel")) << lv.name;
+  auto& controller = *game::GameplayController::Instance;
+  EXPECT_EQ(controller.LevelObjectiveText->text, lv.objective);
+  ASSERT_TRUE(run.Click(kObjectiveOk)) << lv.name;
+  const double okAt = run.now();
+
+  // A timed level has to be done inside 70 % of its limit (timer units are 1/60 s); an
+  // untimed one within three minutes of city driving.
+  const double limit = lv.timed ? lv.timeLimit / 60.0 : 180.0;
+  const double bound = lv.timed ? 0.7 * limit : limit;
+  const bool completed = run.RunUntil([&] { return run.Shown(kCompletePanel); }, bound);
+  const double took = run.now() - okAt;
+  ASSERT_TRUE(completed) << lv.name << ": " << controller.checkpointsPassed << " of "
+                         << lv.checkpoints.size() << " checkpoints after " << took << " s; car at "
+                         << run.Where();
+  ::testing::Test::RecordProperty("seconds", std::to_string(took));
+
+  EXPECT_EQ(controller.checkpointsPassed, lv.checkpointTotal) << lv.name;
+  EXPECT_FALSE(run.Shown("GameplayCanvas/TimeUpPanel")) << lv.name;
+  EXPECT_FALSE(run.Shown("GameplayCanvas/FailedPanel")) << lv.name;
+  if (lv.timed) {
+    EXPECT_GE(game::Timer::Instance->CurrentTime, 0.3f * lv.timeLimit) << lv.name;
+  }
+  EXPECT_EQ(run.prefs().GetInt("UnlockedLevels"), c.unlockedAfter) << lv.name;
+  EXPECT_EQ(run.prefs().GetInt("TotalCoins"), c.coinsBefore + 2500) << lv.name;
+  EXPECT_EQ(log::ErrorCount(), errorsAtStart) << lv.name << ": no error lines on the way";
+}
+
+std::vector<CareerCase> CareerCases() {
+  std::vector<CareerCase> cases;
+  // Each level played as the newest unlocked one, with coins already earned.
+  for (int n = 0; n < 10; ++n) cases.push_back({n, n + 1, 1000 * n + 300, n + 2});
+  // A fresh install finishing its first level: the level selection stored one unlocked level
+  // and nothing else.
+  cases.push_back({0, 1, 0, 2});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, CareerLevelRun, ::testing::ValuesIn(CareerCases()),
+                         [](const auto& i) {
+                           const CareerCase& c = i.param;
+                           return (c.coinsBefore == 0 ? "FreshInstallLevel" : "Level") +
+                                  std::to_string(c.level + 1);
+                         });
+
+TEST(FreeRun, TheTimedRunFromItsStarterToThePausePanelWithItsReward) {
+  ASSERT_GE(Levels().free.checkpointJobs.size(), 2u);
+  const content::CheckpointJob& job = Levels().free.checkpointJobs[1];
+  ASSERT_TRUE(job.timed);
+  ASSERT_EQ(job.checkpoints.size(), 17u);
+  DrivingRun run("free_timed", {{"isFreeMode", 1}, {"TotalCoins", 450}});
+  ASSERT_TRUE(run.started());
+  const int errorsAtStart = log::ErrorCount();
+  run.Run(0.5);
+  EXPECT_FALSE(run.Shown("GameplayCanvas/ObjectivePanel")) << "free drive has no objective";
+  EXPECT_FALSE(run.Shown(kJobOffer));
+
+  // Put the car into the timed starter; the offer comes up while it stands there.
+  GameObject* starter = run.Find("Free/TimedCheckpointsStarter");
+  ASSERT_TRUE(starter);
+  GameObject& car = run.car();
+  car.GetComponent<Rigidbody>()->setVelocity(Vector3::zero());
+  car.transform().setPosition(starter->transform().position() +
+                              Vector3{0, content::placement::kCarHeight, 0});
+  car.transform().setRotation(starter->transform().rotation());
+  ASSERT_TRUE(run.RunUntil([&] { return run.Shown(kJobOffer); }, 2.0))
+      << "the offer at " << run.Where();
+  run.Run(0.5);
+  ASSERT_TRUE(run.Click(kAccept));
+
+  // The blackout, then the countdown from 9000 units.
+  run.Run(0.05);
+  ASSERT_TRUE(run.Shown("GameplayCanvas/Blackout"));
+  EXPECT_FALSE(run.Shown(kJobOffer));
+  ASSERT_TRUE(run.RunUntil([&] { return !run.Shown("GameplayCanvas/Blackout"); }, 3.0));
+  run.Run(1.0 / 60);
+  const Text* timerText = game::Timer::Instance->TimerText.get();
+  ASSERT_TRUE(timerText);
+  EXPECT_EQ(timerText->text, "02:30");
+  EXPECT_TRUE(run.Shown("GameplayCanvas/Hud/TimeSlot"));
+  EXPECT_TRUE(game::Timer::Instance->isRunning);
+
+  // The autopilot drives the seventeen gates; the run ends on the pause panel.
+  auto& controller = *game::GameplayController::Instance;
+  const double limit = job.timeLimit / 60.0;
+  const bool ended = run.RunUntil([&] { return run.Shown(kPausePanel); }, limit);
+  ASSERT_TRUE(ended) << controller.checkpointsPassed << " of 17 checkpoints; car at "
+                     << run.Where();
+  ::testing::Test::RecordProperty("units_left", std::to_string(game::Timer::Instance->CurrentTime));
+  EXPECT_EQ(controller.checkpointsPassed, 17);
+  EXPECT_FALSE(run.Shown("GameplayCanvas/TimeUpPanel"));
+  EXPECT_EQ(run.prefs().GetInt("TotalCoins"), 450 + 2000);
+  EXPECT_EQ(log::ErrorCount(), errorsAtStart) << "no error lines on the way";
+}
+
+}  // namespace
+}  // namespace kb::test
