@@ -67,6 +67,16 @@ TEST(PlayerCar, PartsTheGameFindsByTagNameAndIndex) {
 
   EXPECT_NE(car.transform().Find("CameraRig/ChaseView"), nullptr);
 
+  // The headlights light the road only at night.
+  Transform* beam = car.transform().Find("Body/HeadlightBeam");
+  ASSERT_NE(beam, nullptr);
+  EXPECT_EQ(beam->gameObject().GetComponent<MeshRenderer>()->sharedMaterial(), art->headlightBeam);
+  const content::NightSwitch& night = art->nightSwitch();
+  ASSERT_EQ(night.materials.size(), 1u);
+  EXPECT_EQ(night.materials[0]->GetTexture("_EmissionMap"), night.day[0]);
+  night.Apply(true);
+  EXPECT_EQ(night.materials[0]->GetTexture("_EmissionMap"), night.night[0]);
+
   // Four wheels wired into the controller, their models sharing one rim material.
   CarController* controller = car.GetComponent<CarController>();
   ASSERT_NE(controller, nullptr);

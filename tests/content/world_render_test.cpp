@@ -57,9 +57,11 @@ TEST_P(CityShots, StreetViews) {
   s.engine.Instantiate(content::EnvironmentTemplate(art));
   // A car on the avenue with the chase car and a checkpoint ahead of it.
   const content::Pose start{{2.5f, 0.2f, -160}, 0};
+  auto carArt = std::make_shared<content::CarArt>();
+  carArt->nightSwitch().Apply(night);
   GameObject& car =
-      s.engine.Instantiate(content::PlayerCarTemplate(), start.position, start.rotation());
-  s.engine.Instantiate(content::ChaseCarTemplate(), {-2.5f, 0.16f, -135},
+      s.engine.Instantiate(content::PlayerCarTemplate(carArt), start.position, start.rotation());
+  s.engine.Instantiate(content::ChaseCarTemplate(carArt), {-2.5f, 0.16f, -135},
                        Quaternion::Euler(0, 180, 0));
   s.engine.Instantiate(content::CheckpointGateTemplate(), {0, 0.03f, -112}, Quaternion::identity());
   GameObject& skyObj = s.engine.CreateObject("Sky");

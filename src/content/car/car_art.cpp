@@ -52,13 +52,38 @@ std::shared_ptr<Texture2D> DrawRimTexture(const Color& metal, const Color& dark)
       }
       c.a = 1;
       uint8_t* p = &px[(static_cast<size_t>(y) * n + x) * 4];
-      p[0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.r) * 255));
-      p[1] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.g) * 255));
-      p[2] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.b) * 255));
+      p[0] = static_cast<uint8_t>(Mathf::Clamp01(c.r) * 255 + 0.5f);
+      p[1] = static_cast<uint8_t>(Mathf::Clamp01(c.g) * 255 + 0.5f);
+      p[2] = static_cast<uint8_t>(Mathf::Clamp01(c.b) * 255 + 0.5f);
       p[3] = 255;
     }
   t->SetPixels32(px.data());
   t->setName("Rim");
+  t->setWrapMode(WrapMode::Clamp);
+  t->Apply();
+  return t;
+}
+
+std::shared_ptr<Texture2D> DrawBeamTexture() {
+  const int w = 64, h = 64;
+  auto t = std::make_shared<Texture2D>(w, h);
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float u = (x + 0.5f) / w * 2 - 1, v = (y + 0.5f) / h;
+      // The beam widens away from the car; brightest a few metres out.
+      float spread = 0.35f + 0.65f * v;
+      float across = Mathf::Clamp01(1 - std::pow(std::fabs(u) / spread, 2.0f));
+      float along = std::pow(Mathf::Clamp01(1 - v), 0.8f) * Mathf::Clamp01(v * 6);
+      float k = across * along;
+      uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = static_cast<uint8_t>(Mathf::Clamp01(k * 0.7f) * 255 + 0.5f);
+      p[1] = static_cast<uint8_t>(Mathf::Clamp01(k * 0.66f) * 255 + 0.5f);
+      p[2] = static_cast<uint8_t>(Mathf::Clamp01(k * 0.56f) * 255 + 0.5f);
+      p[3] = 255;
+    }
+  t->SetPixels32(px.data());
+  t->setName("HeadlightBeam");
   t->setWrapMode(WrapMode::Clamp);
   t->Apply();
   return t;
@@ -82,6 +107,15 @@ CarArt::CarArt() {
   beaconRed = Glowing("BeaconRed", Color::rgb8(120, 0, 0), {1.0f, 0.1f, 0.08f, 1});
   beaconBlue = Glowing("BeaconBlue", Color::rgb8(0, 20, 120), {0.1f, 0.25f, 1.0f, 1});
   arrow = Glowing("CarArrow", Color::rgb8(80, 230, 90), {0.1f, 0.35f, 0.1f, 1});
+  auto dark = std::make_shared<Texture2D>(4, 4, Color::black());
+  dark->setName("Unlit");
+  headlightBeam = std::make_shared<Material>("Unlit", "HeadlightBeam");
+  headlightBeam->setColor(Color::black());
+  headlightBeam->setRenderMode(RenderMode::Additive);
+  headlightBeam->SetTexture("_EmissionMap", dark);
+  night_.materials.push_back(headlightBeam);
+  night_.day.push_back(dark);
+  night_.night.push_back(DrawBeamTexture());
 }
 
 }  // namespace kb::content

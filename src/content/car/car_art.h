@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "content/world/night_switch.h"
 #include "platform/render/material.h"
 #include "platform/render/texture_2d.h"
 
@@ -36,9 +37,22 @@ class CarArt {
   std::shared_ptr<Material> beaconRed, beaconBlue;
   /// The direction arrow over the roof (unlit).
   std::shared_ptr<Material> arrow;
+  /// Light thrown on the road ahead by the headlights: nothing by day.
+  std::shared_ptr<Material> headlightBeam;
   /// The default rim design.
   std::shared_ptr<Texture2D> rimTexture;
+
+  /// The headlight beam's material with its day and night textures (add it to the
+  /// city's list for the night-texture switcher).
+  const NightSwitch& nightSwitch() const { return night_; }
+
+ private:
+  NightSwitch night_;
 };
+
+/// The pool of light headlights throw ahead: bright near the car, fading with distance
+/// and towards the sides (u across, v away from the car).
+std::shared_ptr<Texture2D> DrawBeamTexture();
 
 /// A five-spoke alloy rim with its tyre's sidewall, drawn across a square picture (the
 /// wheel's end disc maps onto it).

@@ -15,7 +15,8 @@ CarMeshes::CarMeshes()
       steeringWheel(MakeSteeringWheelMesh()),
       arrow(MakeArrowMesh()),
       beaconBase(MakeBeaconBaseMesh()),
-      beaconLens(MakeBeaconLensMesh()) {}
+      beaconLens(MakeBeaconLensMesh()),
+      beam(MakeBeamMesh()) {}
 
 namespace {
 
@@ -36,6 +37,10 @@ GameObject& AddBody(Engine& e, Transform& root, const CarMeshes& m, const CarArt
   BoxCollider& box = body.AddComponent<BoxCollider>();
   box.setCenter({0, 0.62f, 0});
   box.setSize({1.8f, 0.72f, 4.3f});
+  GameObject& beam = e.CreateObject("HeadlightBeam", &body.transform());
+  MeshRenderer& light = Draw(beam, m.beam, {art.headlightBeam});
+  light.castShadows = false;
+  light.receiveShadows = false;
   return body;
 }
 

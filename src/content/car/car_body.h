@@ -12,14 +12,15 @@ namespace kb::content::detail {
 
 /// The meshes of one car shape, made once per template and shared by its copies.
 struct CarMeshes {
-  std::shared_ptr<Mesh> shell, interior, wheel, steeringWheel, arrow, beaconBase, beaconLens;
+  std::shared_ptr<Mesh> shell, interior, wheel, steeringWheel, arrow, beaconBase, beaconLens, beam;
   CarMeshes();
 };
 
 /// Wheel positions in the car's space: left/right, front/rear.
 inline constexpr float kWheelX = 0.78f, kWheelZ = 1.3f, kWheelMountY = 0.3f, kWheelRadius = 0.33f;
 
-/// "Body": the shell's renderer (paint in slot 0) and one box collider round the body.
+/// "Body": the shell's renderer (paint in slot 0), one box collider round the body, and
+/// the headlights' "HeadlightBeam" on the road ahead.
 GameObject& AddBody(Engine& e, Transform& root, const CarMeshes& m, const CarArt& art,
                     std::shared_ptr<Material> paint);
 /// "Cabin": seats and dashboard, the glasshouse's collider and the "SteeringWheel".

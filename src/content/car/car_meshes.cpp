@@ -197,6 +197,14 @@ std::shared_ptr<Mesh> MakeArrowMesh() {
   return b.Build("Arrow");
 }
 
+std::shared_ptr<Mesh> MakeBeamMesh() {
+  MeshBuilder b(1);
+  const float y = -0.1f, z0 = 2.0f, z1 = 16.0f, w0 = 0.9f, w1 = 3.6f;
+  b.Quad(0, {-w0, y, z0}, {-w1, y, z1}, {w1, y, z1}, {w0, y, z0}, Vector3::up(), {0, 0}, {0, 1},
+         {1, 1}, {1, 0});
+  return b.Build("HeadlightBeam");
+}
+
 std::shared_ptr<Mesh> MakeBeaconBaseMesh() {
   MeshBuilder b(1);
   b.Box(0, Placement({0, 0.04f, 0}), {1.1f, 0.08f, 0.26f});

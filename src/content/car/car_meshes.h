@@ -31,6 +31,9 @@ std::shared_ptr<Mesh> MakeWheelMesh();
 std::shared_ptr<Mesh> MakeSteeringWheelMesh();
 /// An arrow 1.3 m long pointing along +Z, flat in the XZ plane (one sub-mesh).
 std::shared_ptr<Mesh> MakeArrowMesh();
+/// The patch of road the headlights light, from the front bumper 14 m out, widening (one
+/// sub-mesh, uv: u across, v away from the car), just above the road.
+std::shared_ptr<Mesh> MakeBeamMesh();
 /// A light bar's base (1.1 m wide) and one lens block (0.46 m wide).
 std::shared_ptr<Mesh> MakeBeaconBaseMesh();
 std::shared_ptr<Mesh> MakeBeaconLensMesh();

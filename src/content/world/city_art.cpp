@@ -97,9 +97,7 @@ std::shared_ptr<Material> CityArt::Find(const std::string& name) const {
 }
 
 void CityArt::SetNight(bool night) {
-  const auto& textures = night ? night_.night : night_.day;
-  for (size_t i = 0; i < night_.materials.size(); ++i)
-    night_.materials[i]->SetTexture("_EmissionMap", textures[i]);
+  night_.Apply(night);
 }
 
 }  // namespace kb::content

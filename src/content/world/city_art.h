@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/world/night_switch.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
 
@@ -46,13 +47,6 @@ enum class CityMaterial {
   Steel,            ///< "Steel": containers, the crane's cab
   CraneYellow,      ///< "CraneYellow"
   Count
-};
-
-/// What the night-texture switcher needs: parallel lists of materials and textures.
-struct NightSwitch {
-  std::vector<std::shared_ptr<Material>> materials;
-  std::vector<std::shared_ptr<Texture>> day;
-  std::vector<std::shared_ptr<Texture>> night;
 };
 
 class CityArt {
