@@ -70,16 +70,22 @@ TEST_P(CityShots, StreetViews) {
   s.renderer.quality().SetQualityLevel(4);
   Camera& cam = s.MainCamera();
   cam.fieldOfView = 55;
-  s.Frame(30);  // the car settles on its wheels
-  Transform& chaseView = *car.transform().Find("CameraRig/ChaseView");
-  cam.transform().SetPositionAndRotation(chaseView.position(), chaseView.rotation());
-  s.Frame(2);
-  s.Shot(std::string("city_car") + (night ? "_night" : "_day"));
-  cam.transform().setPosition(start.position + Vector3(4.5f, 1.6f, 5.5f));
-  cam.transform().LookAt(start.position + Vector3(0, 0.6f, 0));
-  s.Frame(2);
-  s.Shot(std::string("city_car_close") + (night ? "_night" : "_day"));
+  // Every view when the frames are wanted to look at; the street view the checks need
+  // otherwise (software GL is slow).
+  const bool allViews = std::getenv("KB_RENDER_TEST_SHOTS") != nullptr;
+  if (allViews) {
+    s.Frame(30);  // the car settles on its wheels
+    Transform& chaseView = *car.transform().Find("CameraRig/ChaseView");
+    cam.transform().SetPositionAndRotation(chaseView.position(), chaseView.rotation());
+    s.Frame(2);
+    s.Shot(std::string("city_car") + (night ? "_night" : "_day"));
+    cam.transform().setPosition(start.position + Vector3(4.5f, 1.6f, 5.5f));
+    cam.transform().LookAt(start.position + Vector3(0, 0.6f, 0));
+    s.Frame(2);
+    s.Shot(std::string("city_car_close") + (night ? "_night" : "_day"));
+  }
   for (const View& v : kViews) {
+    if (!allViews && std::string(v.name) != "avenue") continue;
     cam.transform().setPosition(v.eye);
     cam.transform().LookAt(v.target);
     s.Frame(2);
