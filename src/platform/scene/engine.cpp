@@ -252,7 +252,7 @@ void Engine::destroyNow(GameObject& go) {
       StopRoutines(*b);
       if (b->slot_ >= 0) behaviours_[b->slot_] = nullptr;
       b->slot_ = -1;
-      needsCompact_ = true;
+      ++holes_;
     }
   }
   if (Transform* p = go.transform_->parent_) {
@@ -269,7 +269,7 @@ void Engine::destroyNow(GameObject& go) {
   if (go.slot_ >= 0) {
     graveyard_.push_back(std::move(objects_[go.slot_]));
     go.slot_ = -1;
-    needsCompact_ = true;
+    ++holes_;
   }
 }
 
@@ -285,7 +285,7 @@ void Engine::destroyComponentNow(Component& c) {
     StopRoutines(*b);
     if (b->slot_ >= 0) behaviours_[b->slot_] = nullptr;
     b->slot_ = -1;
-    needsCompact_ = true;
+    ++holes_;
   }
   auto& comps = c.owner_->components_;
   for (auto it = comps.begin(); it != comps.end(); ++it)
@@ -617,9 +617,12 @@ void Engine::CallOnGUI() {
   }
 }
 
-void Engine::compact() {
-  if (!needsCompact_) return;
-  needsCompact_ = false;
+void Engine::compact(bool force) {
+  // Empty slots are skipped by every loop, so they are squeezed out only once they make up
+  // a good share of the lists: a scene that destroys a few objects every frame (skid marks)
+  // does not pay for a pass over all of them each time.
+  if (holes_ == 0 || (!force && holes_ * 4 < objects_.size() + behaviours_.size() + 256)) return;
+  holes_ = 0;
   size_t n = 0;
   for (size_t i = 0; i < objects_.size(); ++i)
     if (objects_[i]) {
@@ -644,7 +647,7 @@ void Engine::Shutdown() {
   for (auto& r : roots)
     if (GameObject* g = r.get()) destroyNow(*g);
   routines_.clear();
-  compact();
+  compact(true);
   graveyard_.clear();
 }
 

@@ -224,7 +224,7 @@ class Engine {
   bool stepRoutine(RoutineSlot& slot);
   void runLoads();
   void switchTo(Load& load);
-  void compact();
+  void compact(bool force = false);
   const SceneDef* findScene(const std::string& name) const;
   const SceneDef* findScene(int index) const;
   std::shared_ptr<AsyncOperation> queueLoad(const SceneDef* def, const std::string& label);
@@ -245,7 +245,7 @@ class Engine {
     Ref<GameObject> obj;
   };
   std::vector<Delayed> delayedDestroys_;
-  bool needsCompact_ = false;
+  size_t holes_ = 0;  // empty slots in objects_ and behaviours_
 
   int constructionDepth_ = 0;
   std::vector<std::vector<GameObject*>*> constructionStack_;
