@@ -127,7 +127,9 @@ TEST_P(DriveLevel, ThroughEveryCheckpointInsideSeventyPercentOfTheLimit) {
   const float limit = level.timed ? level.timeLimit / 60 : 300.0f;
   Drive d = DriveChain(level.start, level.checkpoints, limit, level.name);
   EXPECT_EQ(d.passed, level.checkpoints.size()) << level.name << " after " << d.seconds << " s";
-  if (level.timed) EXPECT_LE(d.seconds, 0.7f * limit) << level.name;
+  if (level.timed) {
+    EXPECT_LE(d.seconds, 0.7f * limit) << level.name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, DriveLevel, ::testing::Range(0, 10),
@@ -140,7 +142,9 @@ TEST(DriveFreeRun, BothRunsAreDrivenAndTheTimedOneInsideSeventyPercentOfItsTime)
     const float limit = job.timed ? job.timeLimit / 60 : 400.0f;
     Drive d = DriveChain(job.playerPosition, job.checkpoints, limit, job.name);
     EXPECT_EQ(d.passed, job.checkpoints.size()) << job.name << " after " << d.seconds << " s";
-    if (job.timed) EXPECT_LE(d.seconds, 0.7f * limit) << job.name;
+    if (job.timed) {
+      EXPECT_LE(d.seconds, 0.7f * limit) << job.name;
+    }
   }
 }
 

@@ -57,7 +57,9 @@ TEST(LevelTable, ShippedTableHasTenLevelsAndTheFreeMapJobs) {
     EXPECT_FALSE(l.objective.empty()) << l.name;
     EXPECT_TRUE(names.insert(l.name).second) << "two levels called " << l.name;
     EXPECT_EQ(l.checkpointTotal, static_cast<int>(l.checkpoints.size())) << l.name;
-    if (l.timed) EXPECT_GT(l.timeLimit, 0) << l.name;
+    if (l.timed) {
+      EXPECT_GT(l.timeLimit, 0) << l.name;
+    }
   }
   EXPECT_GE(untimed, 2);
   EXPECT_LE(untimed, 4) << "most levels are timed";
