@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "content/assets.h"
@@ -118,6 +119,11 @@ struct CareerCase {
   int coinsBefore;     // "TotalCoins" before the run
   int unlockedAfter;
 };
+
+void PrintTo(const CareerCase& c, std::ostream* os) {
+  *os << "level " << c.level + 1 << ", " << c.unlockedBefore << " unlocked, " << c.coinsBefore
+      << " coins";
+}
 
 class CareerLevelRun : public ::testing::TestWithParam<CareerCase> {};
 
