@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/assets.h"
+#include "content/car/car_art.h"
 #include "content/car/player_car.h"
 #include "content/gameplay/hud.h"
 #include "content/menus/run_wide_objects.h"
@@ -11,6 +12,7 @@
 #include "content/world/city_art.h"
 #include "content/world/city_plan.h"
 #include "content/world/environment.h"
+#include "content/world/night_switch.h"
 #include "content/world/level_table.h"
 #include "game/gameplay/ExitButtonGameplayHandler.h"
 #include "game/gameplay/GamePlaySceneBackHandler.h"
@@ -41,7 +43,8 @@ using namespace kb::game;
 struct Build {
   LevelTable layout;
   GameplayHud hud;
-  std::shared_ptr<CityArt> art = std::make_shared<CityArt>();
+  std::shared_ptr<CityArt> art;
+  std::shared_ptr<CarArt> carArt;
   Timer* timer = nullptr;
   SkySystem* sky = nullptr;
   GameObject* career = nullptr;
@@ -82,7 +85,7 @@ GameObject& BuildChain(Engine& e, Build& s, const std::string& name, Transform& 
 
 /// The player's car as the controller copies it, with the behaviours it carries in play.
 Template PlayerCar(Build& s) {
-  Template body = PlayerCarTemplate(nullptr, s.layout.free.start);
+  Template body = PlayerCarTemplate(s.carArt, s.layout.free.start);
   return Template("PlayerCar", [body](Engine& en) -> GameObject& {
     GameObject& car = body.BuildRaw(en);
     if (Transform* arrow = car.transform().Find("CarArrow")) arrow->gameObject().AddComponent<CarArrow>();
@@ -225,7 +228,8 @@ void BuildController(Engine& e, std::shared_ptr<Build> sp) {
 
   // Lit windows and lamps at night.
   auto& night = e.CreateObject("NightMode").AddComponent<NightModeController>();
-  const NightSwitch& sw = s.art->nightSwitch();
+  NightSwitch sw = s.art->nightSwitch();
+  sw.Append(s.carArt->nightSwitch());  // the headlights
   night.nightMat = sw.materials;
   night.DayTexture = sw.day;
   night.NightTexture = sw.night;
@@ -236,6 +240,8 @@ void BuildController(Engine& e, std::shared_ptr<Build> sp) {
 void BuildGameplay(SceneBuilder& b, Assets& assets) {
   Engine& e = b.engine();
   auto s = std::make_shared<Build>();
+  s->art = assets.cityArt();
+  s->carArt = assets.carArt();
   // Started on its own (--scene Gameplay): the objects the splash would have made.
   if (RunWideObjectsMissing())
     b.Step("objects for the whole run", [&e, &assets] { BuildRunWideObjects(e, assets); });

@@ -90,15 +90,20 @@ void Engine::EndConstruction() {
 }
 
 GameObject& Engine::Instantiate(const Template& t) {
-  return Instantiate(t, Vector3{}, Quaternion::identity());
+  // The copy keeps the pose its template gives it.
+  return InstantiateAt(t, nullptr, nullptr);
 }
 
 GameObject& Engine::Instantiate(const Template& t, const Vector3& pos, const Quaternion& rot) {
+  return InstantiateAt(t, &pos, &rot);
+}
+
+GameObject& Engine::InstantiateAt(const Template& t, const Vector3* pos, const Quaternion* rot) {
   BeginConstruction();
   GameObject* root = nullptr;
   try {
     root = &t.BuildRaw(*this);
-    root->transform().SetPositionAndRotation(pos, rot);
+    if (pos && rot) root->transform().SetPositionAndRotation(*pos, *rot);
   } catch (...) {
     EndConstruction();
     throw;

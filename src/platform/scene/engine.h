@@ -80,7 +80,8 @@ class Engine {
   // Objects.
   /// Creates an empty object (active), as a child of `parent` when given.
   GameObject& CreateObject(const std::string& name, Transform* parent = nullptr);
-  /// Builds a copy of a template; its objects are created together at the end.
+  /// Builds a copy of a template (where the template puts it); its objects are created
+  /// together at the end.
   GameObject& Instantiate(const Template& t);
   GameObject& Instantiate(const Template& t, const Vector3& pos, const Quaternion& rot);
   /// Destroys at the end of the frame (or after a delay in scaled seconds).
@@ -211,6 +212,7 @@ class Engine {
   };
 
   void register_(std::shared_ptr<GameObject> obj, Transform* parent);
+  GameObject& InstantiateAt(const Template& t, const Vector3* pos, const Quaternion* rot);
   void componentAttached(GameObject& go, Component& c);
   void setEnabled(Component& c, bool on);
   void propagateActive(GameObject& go);

@@ -83,3 +83,24 @@ TEST(Transforms, VersionChangesWhenAnAncestorMoves) {
 
 }  // namespace
 }  // namespace kb::test
+
+namespace kb::test {
+namespace {
+
+TEST(Transforms, ACopyKeepsItsTemplatesPoseUnlessGivenOne) {
+  Engine engine;
+  Template t("Parked", [](Engine& e) -> GameObject& {
+    auto& car = e.CreateObject("Car");
+    car.transform().SetPositionAndRotation({5, 0, -3}, Quaternion::Euler(0, 90, 0));
+    return car;
+  });
+  GameObject& kept = engine.Instantiate(t);
+  EXPECT_FLOAT_EQ(kept.transform().position().x, 5.0f);
+  EXPECT_NEAR(kept.transform().forward().x, 1.0f, 1e-5f);
+  GameObject& placed = engine.Instantiate(t, {1, 2, 3}, Quaternion::identity());
+  EXPECT_FLOAT_EQ(placed.transform().position().z, 3.0f);
+  EXPECT_NEAR(placed.transform().forward().z, 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace kb::test
