@@ -91,6 +91,13 @@ GameplayHud BuildGameplayHud(Engine& e, Assets& assets) {
   h.hurryText->SetActive(false);
   h.pauseButton = &MakeButton(e, "PauseButton", hud.transform(), "II", {1, 1}, {-90, -80}, {120, 110},
                               k.sprites.Get(SpriteBank::kButton), kNeutral, 48);
+  h.controlSwitch = &MakeButton(e, "ControlSwitch", hud.transform(), "", {1, 1}, {-90, -210}, {120, 110},
+                                k.sprites.Get(SpriteBank::kButton), kNeutral);
+  h.controlIcon = &MakeImage(e, "Icon", h.controlSwitch->transform(), Color::white(), {0.5f, 0.5f}, {0, 0},
+                             {84, 84});
+  h.controlIcon->sprite = k.sprites.Get(SpriteBank::kIconButtons);
+  h.controlIcon->preserveAspect = true;
+  h.controlIcon->raycastTarget = false;
   h.controls = &DrivingControls::Build(e, canvas, k.sprites.ControlsLook());
 
   // Messages and cut-aways.

@@ -22,6 +22,9 @@ struct GameplayHud {
   Text* timerText = nullptr;
   GameObject* hurryText = nullptr;
   Button* pauseButton = nullptr;
+  /// The control-scheme switch and its icon.
+  Button* controlSwitch = nullptr;
+  Image* controlIcon = nullptr;
   DrivingControls* controls = nullptr;
   // Panels.
   GameObject* objectivePanel = nullptr;

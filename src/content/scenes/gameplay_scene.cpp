@@ -25,6 +25,8 @@
 #include "game/missions/TimeLessCheckpointsLevel.h"
 #include "game/missions/TimedCheckpointLevel.h"
 #include "game/vehicle/Autopilot.h"
+#include "game/vehicle/CarControls.h"
+#include "game/vehicle/SteeringWheelRotation.h"
 #include "game/vehicle/FollowCamera.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio.h"
@@ -89,6 +91,11 @@ Template PlayerCar(Build& s) {
   return Template("PlayerCar", [body](Engine& en) -> GameObject& {
     GameObject& car = body.BuildRaw(en);
     if (Transform* arrow = car.transform().Find("CarArrow")) arrow->gameObject().AddComponent<CarArrow>();
+    if (Transform* wheel = car.transform().Find("Cabin/SteeringWheel")) {
+      auto& turn = car.AddComponent<SteeringWheelRotation>();
+      turn.steerWheel = Ref<Transform>(*wheel);
+      turn.RB = Ref<Rigidbody>(car.GetComponent<Rigidbody>());
+    }
     Application* app = en.services().app;
     if (app && app->options().autopilot) {
       auto& pilot = car.AddComponent<Autopilot>();
@@ -98,7 +105,7 @@ Template PlayerCar(Build& s) {
   });
 }
 
-void BuildLogic(Engine& e, Build& s) {
+void BuildLogic(Engine& e, Assets& assets, Build& s) {
   GameplayHud& h = s.hud;
   auto& timerObj = e.CreateObject("Timer");
   s.timer = &timerObj.AddComponent<Timer>();
@@ -125,6 +132,15 @@ void BuildLogic(Engine& e, Build& s) {
   OnClick(h.exitYes, exit, &ExitButtonGameplayHandler::ExitGameplayYesPressed);
   OnClick(h.exitNo, exit, &ExitButtonGameplayHandler::ExitGameplayNoPressed);
   e.CreateObject("BackKey").AddComponent<GamePlaySceneBackHandler>().ExitDialogue = Ref<GameObject>(*h.exitDialog);
+
+  // The control-scheme switch (three schemes: buttons, wheel, tilt).
+  auto& schemes = e.CreateObject("CarControls").AddComponent<CarControls>();
+  schemes.controlImage = Ref<Image>(*h.controlIcon);
+  schemes.steering = assets.sprites().Get(SpriteBank::kIconButtons);
+  schemes.mobileTilt = assets.sprites().Get(SpriteBank::kIconWheel);
+  schemes.simpleuttons = assets.sprites().Get(SpriteBank::kIconTilt);
+  if (h.controls->gasButton) schemes.raceButton = Ref<GameObject>(h.controls->gasButton->gameObject());
+  OnClick(h.controlSwitch, schemes, &CarControls::changeControls);
 
   // The car reads the on-screen controls through the link on the controls' object.
   h.controls->gameObject().AddComponent<DrivingControlsLink>().widgets = Ref<DrivingControls>(*h.controls);
@@ -249,7 +265,7 @@ void BuildGameplay(SceneBuilder& b, Assets& assets) {
     if (auto table = LoadLevelTable(ShippedLevelTablePath())) s->layout = std::move(*table);
   });
   b.Step("driving screen", [&e, &assets, s] { s->hud = BuildGameplayHud(e, assets); });
-  b.Step("timer and panels", [&e, s] { BuildLogic(e, *s); });
+  b.Step("timer and panels", [&e, &assets, s] { BuildLogic(e, assets, *s); });
   b.Step("career levels", [&e, s] { BuildCareer(e, *s); });
   b.Step("free map", [&e, s] { BuildFree(e, *s); });
   b.Step("controller", [&e, s] { BuildController(e, s); });
