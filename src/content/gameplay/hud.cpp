@@ -95,7 +95,7 @@ GameplayHud BuildGameplayHud(Engine& e, Assets& assets) {
                                 k.sprites.Get(SpriteBank::kButton), kNeutral);
   h.controlIcon = &MakeImage(e, "Icon", h.controlSwitch->transform(), Color::white(), {0.5f, 0.5f}, {0, 0},
                              {84, 84});
-  h.controlIcon->sprite = k.sprites.Get(SpriteBank::kIconButtons);
+  h.controlIcon->sprite = k.sprites.Get(SpriteBank::kIconWheel);
   h.controlIcon->preserveAspect = true;
   h.controlIcon->raycastTarget = false;
   h.controls = &DrivingControls::Build(e, canvas, k.sprites.ControlsLook());

@@ -136,9 +136,11 @@ void BuildLogic(Engine& e, Assets& assets, Build& s) {
   // The control-scheme switch (three schemes: buttons, wheel, tilt).
   auto& schemes = e.CreateObject("CarControls").AddComponent<CarControls>();
   schemes.controlImage = Ref<Image>(*h.controlIcon);
-  schemes.steering = assets.sprites().Get(SpriteBank::kIconButtons);
-  schemes.mobileTilt = assets.sprites().Get(SpriteBank::kIconWheel);
-  schemes.simpleuttons = assets.sprites().Get(SpriteBank::kIconTilt);
+  // The switch shows the scheme a press leads to: the wheel while on buttons, tilt while on
+  // the wheel, buttons while on tilt.
+  schemes.steering = assets.sprites().Get(SpriteBank::kIconWheel);
+  schemes.mobileTilt = assets.sprites().Get(SpriteBank::kIconTilt);
+  schemes.simpleuttons = assets.sprites().Get(SpriteBank::kIconButtons);
   if (h.controls->gasButton) schemes.raceButton = Ref<GameObject>(h.controls->gasButton->gameObject());
   OnClick(h.controlSwitch, schemes, &CarControls::changeControls);
 
