@@ -1,0 +1,21 @@
+#pragma once
+// The free map's pick-and-drop job: its starter, the pick-up and drop-off bays with their
+// map markers and cutscenes, and the hint, ring and reward it shows on the driving screen.
+
+#include "platform/scene/scene.h"
+
+namespace kb::content {
+
+class Assets;
+struct GameplayHud;
+struct LevelTable;
+
+/// Builds the job under `freeRoot`: "PickDropStarter" (offered through the HUD's job
+/// panel) and "PickDropJob" (inactive until accepted). Call it after the other job
+/// starters are under `freeRoot`: the starter hides every other child whose name ends in
+/// "Starter", and joins the checkpoint starters' and their chains' lists of other jobs.
+/// `mainCamera` is the driving camera, switched off while a cutscene plays.
+void BuildPickDropJob(Engine& e, Assets& assets, const LevelTable& table, GameplayHud& hud,
+                      Transform& freeRoot, GameObject& mainCamera);
+
+}  // namespace kb::content

@@ -1,0 +1,43 @@
+#include "game/missions/FinalParkingController.h"
+
+#include "game/core/GameConstants.h"
+#include "game/gameplay/GameplayController.h"
+#include "platform/prefs/prefs.h"
+
+namespace kb::game {
+
+namespace {
+/// What the pick-and-drop job pays.
+constexpr int kReward = 30000;
+}  // namespace
+
+void FinalParkingController::initAnimation() {
+  for (GameObject* marker : FindGameObjectsWithTag("MapPoint")) Destroy(marker);
+  gameplayUI->SetActive(false);
+  gameObject().SetActive(false);
+  PlaceCar(*playerDropPos);
+  MainCamera->SetActive(false);
+  AnimationObject->SetActive(true);
+  blackout->SetActive(false);
+  Invoke("JobDone", 7.0f);
+}
+
+void FinalParkingController::JobDone() {
+  blackout->SetActive(true);
+  prefs().SetInt(GameConstants::TotalCoins, prefs().GetInt(GameConstants::TotalCoins, 0) + kReward);
+  AnimationObject->SetActive(false);
+  gameplayUI->SetActive(true);
+  MainCamera->SetActive(true);
+  Invoke("removeBlackout", 1.0f);
+}
+
+void FinalParkingController::removeBlackout() {
+  blackout->SetActive(false);
+  coinsRewardUI->SetActive(true);
+  if (GameplayController::Instance) GameplayController::Instance->UpdateUI();
+  Invoke("RemoveUI", 2.5f);
+}
+
+void FinalParkingController::RemoveUI() { coinsRewardUI->SetActive(false); }
+
+}  // namespace kb::game

@@ -1,0 +1,29 @@
+#pragma once
+// The drop-off stop: once the car has stood in the bay for 5 s the passenger gets out in a
+// cutscene, the job pays 30000 coins and the reward panel shows for 2.5 s. The stop hides
+// itself at the start of the cutscene; the rest runs on as delayed calls.
+
+#include "game/missions/ParkingStop.h"
+
+namespace kb::game {
+
+class FinalParkingController : public ParkingStop {
+  KB_BEHAVIOUR(FinalParkingController)
+  KB_INVOCABLE(FinalParkingController, initAnimation, JobDone, removeBlackout, RemoveUI)
+
+ public:
+  /// The reward panel shown after the job.
+  Ref<GameObject> coinsRewardUI;
+  /// Where the car stands while the passenger gets out.
+  Ref<Transform> playerDropPos;
+
+  void initAnimation();
+  void JobDone();
+  void removeBlackout();
+  void RemoveUI();
+
+ protected:
+  const char* FirstStep() const override { return "initAnimation"; }
+};
+
+}  // namespace kb::game

@@ -1,0 +1,40 @@
+#include "game/missions/StartPickDropLevel.h"
+
+namespace kb::game {
+
+void StartPickDropLevel::OnTriggerEnter(Collider& other) {
+  if (!other.gameObject().CompareTag("PlayerCollider")) return;
+  Ref<StartPickDropLevel> self(*this);
+  acceptButton->onClick.AddListener([self] {
+    if (self) self->LevelStart();
+  });
+  title->text = "Pick N Drop";
+  description->text =
+      "Pick Up The passenger from point shown in map and drop to the destination position.";
+  pickDropUI->SetActive(true);
+}
+
+void StartPickDropLevel::OnTriggerExit(Collider& other) {
+  if (!other.gameObject().CompareTag("PlayerCollider")) return;
+  acceptButton->onClick.RemoveAllListeners();
+  pickDropUI->SetActive(false);
+}
+
+void StartPickDropLevel::LevelStart() {
+  blackout->SetActive(true);
+  for (auto& job : otherJobs)
+    if (job) job->SetActive(false);
+  levelObject->SetActive(true);
+  pickDropUI->SetActive(false);
+  // The trigger stops with the object and reports no exit: the listener stays wired.
+  gameObject().SetActive(false);
+  Invoke("RemoveBlackOut", 1.0f);
+}
+
+void StartPickDropLevel::RemoveBlackOut() {
+  blackout->SetActive(false);
+  helpText->text = "Go to The Pickup Point Shown in the Map";
+  if (GameObject* panel = helpText->gameObject().parentObject()) panel->SetActive(true);
+}
+
+}  // namespace kb::game
