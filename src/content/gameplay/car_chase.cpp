@@ -1,0 +1,113 @@
+#include "content/gameplay/car_chase.h"
+
+#include <string>
+
+#include "content/assets.h"
+#include "content/car/chase_car.h"
+#include "content/gameplay/hud.h"
+#include "content/ui/palette.h"
+#include "content/ui/ui_kit.h"
+#include "content/world/level_table.h"
+#include "game/gameplay/Timer.h"
+#include "game/missions/CarChaseAnimCamera.h"
+#include "game/missions/CollisionScript.h"
+#include "game/missions/StartCarChaseLevel.h"
+#include "platform/ui/driving_controls.h"
+#include "platform/packages/waypoints/waypoints.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/runtime/log.h"
+
+namespace kb::content {
+
+namespace {
+
+using namespace kb::game;
+
+/// The message shown for two seconds after the catch.
+GameObject& Caught(Engine& e, Transform& canvas) {
+  auto& shade = MakePanel(e, "ChaseReward", canvas, Color::rgb8(0, 0, 0, 150));
+  auto& card = MakeAnchored(e, "Card", shade.transform(), {0.5f, 0.5f}, {0, 0}, {820, 420});
+  card.AddComponent<Image>().color = palette::kPanel;
+  MakeText(e, "Title", card.transform(), "Car caught!", 60, {0.5f, 1}, {0, -90}, {760, 100},
+           palette::kAccent)
+      .bold = true;
+  MakeText(e, "Text", card.transform(), "Well driven!", 48, {0.5f, 0.5f}, {0, -40}, {760, 120},
+           palette::kText);
+  shade.SetActive(false);
+  return shade;
+}
+
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+void BuildCarChase(Engine& e, Assets& assets, const LevelTable& table, GameplayHud& hud,
+                   Transform& freeRoot) {
+  const ChaseJob& job = table.free.chase;
+  Timer* timer = Timer::Instance.get();
+  GameObject* mainCamera = e.FindWithTag("MainCamera");
+  if (!timer || !mainCamera) {
+    log::Error("Car chase not built: the driving scene has no timer or no driving camera yet");
+    return;
+  }
+  // Starters already in the free map, shown again when the chase ends.
+  std::vector<Ref<GameObject>> others;
+  for (int i = 0; i < freeRoot.childCount(); ++i) {
+    GameObject& g = freeRoot.GetChild(i).gameObject();
+    if (EndsWith(g.name(), "Starter")) others.emplace_back(g);
+  }
+
+  auto& set = e.CreateObject("CarChaseStarter", &freeRoot);
+  auto& zone = e.CreateObject("Starter", &set.transform());
+  zone.transform().SetPositionAndRotation(job.starter.position, job.starter.rotation());
+  auto& box = zone.AddComponent<BoxCollider>();
+  box.setIsTrigger(true);
+  box.setSize(placement::kStarterSize);
+  box.setCenter({0, placement::kStarterSize.y / 2, 0});
+  auto& place = e.CreateObject("PlayerPosition", &zone.transform());
+  place.transform().SetPositionAndRotation(job.playerPosition.position, job.playerPosition.rotation());
+
+  // The fleeing car, released when the intro ends.
+  GameObject& car = e.Instantiate(ChaseCarTemplate(assets.carArt()), job.carStart.position,
+                                  job.carStart.rotation());
+  car.transform().SetParent(&set.transform());
+  auto& mover = car.AddComponent<WaypointMover>();
+  mover.points = job.route;
+  mover.loop = job.loop;
+  mover.speed = job.speed;
+  mover.turnRadius = job.turnRadius;
+  auto& hit = car.AddComponent<CollisionScript>();
+  hit.rewardUI = Ref<GameObject>(Caught(e, hud.canvas->transform()));
+  hit.time = Ref<GameObject>(*hud.timeSlot);
+  hit.timer = Ref<Timer>(*timer);
+  hit.otherJobs = others;
+  car.SetActive(false);
+
+  // The intro: a camera behind and above the car's start, turned on it every frame.
+  auto& anim = e.CreateObject("ChaseAnim", &set.transform());
+  const Vector3 back = job.carStart.rotation() * Vector3{6, 5, -14};
+  anim.transform().setPosition(job.carStart.position + back);
+  anim.AddComponent<Camera>().farClipPlane = 900;
+  anim.AddComponent<CarChaseAnimCamera>().car = Ref<Transform>(car.transform());
+  anim.SetActive(false);
+
+  auto& st = zone.AddComponent<StartCarChaseLevel>();
+  st.startByItself = false;
+  st.UI = Ref<GameObject>(*hud.jobOffer);
+  st.title = Ref<Text>(*hud.jobTitle);
+  st.description = Ref<Text>(*hud.jobDescription);
+  st.playerPosition = Ref<Transform>(place.transform());
+  st.ChaseAnim = Ref<GameObject>(anim);
+  st.intelligentCar = Ref<GameObject>(car);
+  st.blackout = Ref<GameObject>(*hud.blackout);
+  st.acceptButton = Ref<Button>(*hud.jobAccept);
+  st.timer = Ref<Timer>(*timer);
+  st.time = Ref<GameObject>(*hud.timeSlot);
+  st.mobileControls = Ref<GameObject>(hud.controls->gameObject());
+  st.MainCamera = Ref<GameObject>(*mainCamera);
+}
+
+}  // namespace kb::content

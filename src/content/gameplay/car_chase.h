@@ -1,0 +1,24 @@
+#pragma once
+// The free map's car chase: its starter in the job hub's car park, the fleeing car on its
+// route, the intro camera that watches it, and the "caught" message on the driving screen.
+
+#include "platform/scene/scene.h"
+
+namespace kb::content {
+
+class Assets;
+struct GameplayHud;
+struct LevelTable;
+
+/// Builds the chase under `freeRoot` as one set, "CarChaseStarter": the starter (offered
+/// through the HUD's job panel; it never starts the chase by itself, so free drive begins
+/// with the car free to drive), the intro camera "ChaseAnim" and the fleeing car
+/// "ChaseCar" (both inactive). Catching the car ends the job and removes the whole set.
+/// Call it once the timer, the driving camera (tagged "MainCamera") and the other job
+/// starters (children of `freeRoot` whose names end in "Starter") exist: those are shown
+/// again when the chase ends. Missing the timer or the camera logs one error and builds
+/// nothing.
+void BuildCarChase(Engine& e, Assets& assets, const LevelTable& table, GameplayHud& hud,
+                   Transform& freeRoot);
+
+}  // namespace kb::content

@@ -1,0 +1,63 @@
+#include "game/missions/StartCarChaseLevel.h"
+
+#include "game/gameplay/Timer.h"
+
+namespace kb::game {
+
+void StartCarChaseLevel::Start() {
+  if (startByItself) Invoke("AnimationStart", 0.5f);
+}
+
+void StartCarChaseLevel::OnTriggerEnter(Collider& other) {
+  if (!other.gameObject().CompareTag("PlayerCollider")) return;
+  Ref<StartCarChaseLevel> self(*this);
+  acceptButton->onClick.AddListener([self] {
+    if (self) self->AnimationStart();
+  });
+  title->text = "Car Chase";
+  description->text = "Chase the fast moving car before it causes any Damage.";
+  UI->SetActive(true);
+}
+
+void StartCarChaseLevel::OnTriggerExit(Collider& other) {
+  if (!other.gameObject().CompareTag("PlayerCollider")) return;
+  acceptButton->onClick.RemoveAllListeners();
+  UI->SetActive(false);
+}
+
+void StartCarChaseLevel::AnimationStart() {
+  blackout->SetActive(true);
+  mobileControls->SetActive(false);
+  GameObject& player = *FindWithTag("Player");
+  player.GetComponent<Rigidbody>()->setVelocity(Vector3::zero());
+  player.transform().setPosition(playerPosition->position());
+  player.transform().setRotation(playerPosition->rotation());
+  UI->SetActive(false);
+  Invoke("StartAnim", 1.0f);
+}
+
+void StartCarChaseLevel::StartAnim() {
+  engine().time().setTimeScale(kIntroTimeScale);
+  MainCamera->SetActive(false);
+  ChaseAnim->SetActive(true);
+  Invoke("LevelStart", 3.0f);
+  RemoveBlackOut();
+}
+
+void StartCarChaseLevel::LevelStart() {
+  engine().time().setTimeScale(1.0f);
+  blackout->SetActive(true);
+  ChaseAnim->SetActive(false);
+  MainCamera->SetActive(true);
+  GameObject& player = *FindWithTag("Player");
+  player.transform().GetChild(2).gameObject().SetActive(true);
+  intelligentCar->SetActive(true);
+  mobileControls->SetActive(true);
+  Invoke("RemoveBlackOut", 1.0f);
+  time->SetActive(true);
+  timer->StartTimer(kChaseTime);
+}
+
+void StartCarChaseLevel::RemoveBlackOut() { blackout->SetActive(false); }
+
+}  // namespace kb::game
