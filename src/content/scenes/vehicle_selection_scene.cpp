@@ -1,0 +1,289 @@
+// The garage: the player's car on a turntable in a dark showroom, the camera orbiting it
+// under the pointer; the coin balance, Back and Play; a paint panel with three colour
+// sliders and a rim panel with the rim designs, their prices and locks.
+#include <memory>
+#include <string>
+
+#include "content/garage/garage_rims.h"
+#include "content/garage/showroom.h"
+#include "content/menus/menu_kit.h"
+#include "content/menus/menu_style.h"
+#include "content/menus/run_wide_objects.h"
+#include "content/scenes/scene_builders.h"
+#include "content/ui/ui_kit.h"
+#include "game/garage/ColorSelection.h"
+#include "game/garage/LockController.h"
+#include "game/garage/VehicleLockController.h"
+#include "game/garage/VehicleSelection.h"
+#include "game/garage/WheelSelection.h"
+#include "game/menus/CustomMainMenuButtons.h"
+#include "game/menus/SelectionScreenBackHandler.h"
+#include "game/menus/SoundAndMusicController.h"
+
+namespace kb::content {
+
+namespace {
+namespace style = menu_style;
+
+constexpr Vector2 kRimButton{150, 170};
+constexpr float kRimGap = 14;
+
+struct GarageParts {
+  Ref<GameObject> canvas;
+  Ref<game::VehicleSelection> garage;
+  Ref<GameObject> playButton;
+  Ref<GameObject> paintPanel, rimPanel;
+};
+
+Image& Card(GameObject& go, Assets& assets, const Color& color) {
+  auto& img = go.AddComponent<Image>();
+  img.sprite = assets.sprites().Get(SpriteBank::kPanel);
+  img.type = Image::Type::Sliced;
+  img.color = color;
+  return img;
+}
+
+// A coin picture with a balance beside it; returns the balance's text.
+Text& CoinCounter(Engine& e, Assets& assets, Transform& parent, Vector2 anchor, Vector2 position,
+                  int fontSize) {
+  auto& box = MakeAnchored(e, "Coins", parent, anchor, position, {260, 84});
+  Card(box, assets, style::kCard).raycastTarget = false;
+  auto& coin = MakeImage(e, "Coin", box.transform(), Color::white(), {0, 0.5f}, {52, 0}, {60, 60});
+  coin.sprite = assets.sprites().Get(SpriteBank::kCoin);
+  coin.preserveAspect = true;
+  coin.raycastTarget = false;
+  auto& text = MakeText(e, "Balance", box.transform(), "0", fontSize, {0, 0.5f}, {160, 0},
+                        {160, 84}, palette::kAccent, TextAnchor::MiddleLeft);
+  text.bold = true;
+  text.wrap = false;
+  return text;
+}
+
+void BuildScreen(Engine& e, Assets& assets, GarageParts& parts) {
+  Transform& canvas = parts.canvas->transform();
+  auto& screen = MakeStretched(e, "Garage", canvas);
+  Transform& s = screen.transform();
+  auto& title = MakeText(e, "Title", s, "GARAGE", 84, {0, 1}, {280, -84}, {480, 110},
+                         palette::kAccent, TextAnchor::MiddleLeft);
+  title.bold = true;
+  MakeText(e, "Hint", s, "Drag to look around", 34, {0, 1}, {280, -150}, {480, 50}, palette::kMuted,
+           TextAnchor::MiddleLeft);
+
+  auto& garage = screen.AddComponent<game::VehicleSelection>();
+  garage.mainVehicle = ShowroomCarTemplate(assets);
+  garage.coins = Ref<Text>(CoinCounter(e, assets, s, {1, 1}, {-200, -84}, 50));
+  parts.garage = Ref<game::VehicleSelection>(garage);
+  screen.AddComponent<game::SelectionScreenBackHandler>();
+
+  Ref<game::VehicleSelection> g = parts.garage;
+  auto& back = MakeButton(e, assets, "Back", s, "Back", {0, 0}, {220, 100}, {300, 110},
+                          style::kButton, style::kButtonText);
+  back.onClick.AddPersistentListener([g] { g->BackButtonPressed(); });
+  auto& play = MakeButton(e, assets, "Play", s, "PLAY", {1, 0}, {-250, 100}, {380, 130},
+                          style::kPlay, style::kPlayText, 60);
+  play.onClick.AddPersistentListener([g] { g->PlayButtonPressed(); });
+  parts.playButton = Ref<GameObject>(play.gameObject());
+
+  // The one vehicle's lock: always open, as the first vehicle is free; its lock, price and
+  // buy button stay out of sight.
+  auto& lockRoot = MakeAnchored(e, "VehicleLock", s, {0.5f, 0}, {0, 110}, {360, 110});
+  auto& icon =
+      MakeImage(e, "LockIcon", lockRoot.transform(), Color::white(), {0, 0.5f}, {50, 0}, {80, 80});
+  icon.sprite = assets.sprites().Get(SpriteBank::kLock);
+  icon.preserveAspect = true;
+  auto& price = MakeText(e, "Price", lockRoot.transform(), "0", 44, {0.5f, 0.5f}, {0, 0}, {140, 80},
+                         palette::kAccent);
+  auto& buy = MakeButton(e, assets, "Buy", lockRoot.transform(), "Buy", {1, 0.5f}, {-70, 0},
+                         {130, 90}, style::kPlay, style::kPlayText, 40);
+  auto& vehicleLock = lockRoot.AddComponent<game::VehicleLockController>();
+  vehicleLock.prefix = "Car";
+  vehicleLock.LockIcon = Ref<GameObject>(icon.gameObject());
+  vehicleLock.ItemPriceText = Ref<Text>(price);
+  vehicleLock.purchaseButton = Ref<GameObject>(buy.gameObject());
+  Ref<game::VehicleLockController> lockRef(vehicleLock);
+  buy.onClick.AddPersistentListener([lockRef] { lockRef->Purchase(); });
+}
+
+// One colour slider: a track in its colour, a bright fill up to the value and a round
+// handle; its label on the left.
+Slider& ColourSlider(Engine& e, Assets& assets, Transform& parent, const char* name,
+                     const char* label, float y, const Color& colour, float value) {
+  MakeText(e, std::string(name) + "Label", parent, label, 38, {0.5f, 0.5f}, {-200, y}, {80, 60},
+           style::kButtonText);
+  auto& bar = MakeAnchored(e, name, parent, {0.5f, 0.5f}, {40, y}, {380, 26});
+  Card(bar, assets, Color{colour.r * 0.35f, colour.g * 0.35f, colour.b * 0.35f, 1});
+  auto& fillArea = MakeStretched(e, "Fill Area", bar.transform());
+  auto& fill = MakeStretched(e, "Fill", fillArea.transform());
+  Card(fill, assets, colour).raycastTarget = false;
+  auto& handleArea = MakeStretched(e, "Handle Slide Area", bar.transform());
+  auto& handle = MakeAnchored(e, "Handle", handleArea.transform(), {0, 0.5f}, {0, 0}, {54, 54});
+  auto& knob = handle.AddComponent<Image>();
+  knob.sprite = assets.sprites().Get(SpriteBank::kRing);
+  knob.color = Color::white();
+  knob.preserveAspect = true;
+  auto& slider = bar.AddComponent<Slider>();
+  slider.fillRect = Ref<RectTransform>(fill.GetComponent<RectTransform>());
+  slider.handleRect = Ref<RectTransform>(handle.GetComponent<RectTransform>());
+  slider.SetValueWithoutNotify(value);
+  return slider;
+}
+
+void BuildPaintPanel(Engine& e, Assets& assets, GarageParts& parts) {
+  Transform& s = parts.canvas->transform().Find("Garage")->gameObject().transform();
+  auto& panel = MakeAnchored(e, "PaintPanel", s, {1, 0.5f}, {-330, 40}, {560, 440});
+  Card(panel, assets, style::kCard);
+  Transform& p = panel.transform();
+  auto& title =
+      MakeText(e, "Title", p, "Paint", 54, {0.5f, 1}, {0, -60}, {500, 80}, palette::kAccent);
+  title.bold = true;
+  auto& colour = panel.AddComponent<game::ColorSelection>();
+  // The sliders start at the car's own red.
+  const Color start = Color::rgb8(200, 30, 36);
+  colour.redSlider =
+      Ref<Slider>(ColourSlider(e, assets, p, "Red", "R", 60, {0.95f, 0.2f, 0.2f, 1}, start.r));
+  colour.greenSlider =
+      Ref<Slider>(ColourSlider(e, assets, p, "Green", "G", -40, {0.25f, 0.85f, 0.3f, 1}, start.g));
+  colour.blueSlider =
+      Ref<Slider>(ColourSlider(e, assets, p, "Blue", "B", -140, {0.25f, 0.45f, 1.0f, 1}, start.b));
+  Ref<game::ColorSelection> c(colour);
+  colour.redSlider->onValueChanged.AddPersistentListener([c](float) { c->redColorChanged(); });
+  colour.greenSlider->onValueChanged.AddPersistentListener([c](float) { c->greenColorChanged(); });
+  colour.blueSlider->onValueChanged.AddPersistentListener([c](float) { c->blueColorChanged(); });
+  panel.SetActive(false);
+  parts.paintPanel = Ref<GameObject>(panel);
+}
+
+// One rim button: the design on a card (drawn hollow while chosen), its name, and a lock
+// with the price over it while the rim is not bought.
+Button& RimButton(Engine& e, Assets& assets, Transform& row, int index,
+                  const std::shared_ptr<Texture2D>& design) {
+  const float x = (index - (kGarageRimCount - 1) * 0.5f) * (kRimButton.x + kRimGap);
+  auto& go = MakeAnchored(e, "Rim" + std::to_string(index), row, {0.5f, 0.5f}, {x, 0}, kRimButton);
+  Card(go, assets, Color::rgb8(78, 92, 134));
+  auto& button = go.AddComponent<Button>();
+  auto& pic =
+      MakeImage(e, "Design", go.transform(), Color::white(), {0.5f, 0.5f}, {0, 12}, {112, 112});
+  pic.sprite = std::make_shared<Sprite>(design, "Rim" + std::to_string(index));
+  pic.preserveAspect = true;
+  pic.raycastTarget = false;
+  auto& name = MakeText(e, "Name", go.transform(), GarageRimName(index), 24, {0.5f, 0}, {0, 20},
+                        {kRimButton.x, 34}, style::kButtonText);
+  name.raycastTarget = false;
+
+  auto& lock = MakeStretched(e, "Lock", go.transform());
+  Card(lock, assets, style::kLockShade).raycastTarget = false;
+  auto& icon =
+      MakeImage(e, "Icon", lock.transform(), Color::white(), {0.5f, 0.5f}, {0, 24}, {70, 70});
+  icon.sprite = assets.sprites().Get(SpriteBank::kLock);
+  icon.preserveAspect = true;
+  icon.raycastTarget = false;
+  auto& coin =
+      MakeImage(e, "Coin", lock.transform(), Color::white(), {0.5f, 0.5f}, {-44, -46}, {32, 32});
+  coin.sprite = assets.sprites().Get(SpriteBank::kCoin);
+  coin.preserveAspect = true;
+  coin.raycastTarget = false;
+  auto& price =
+      MakeText(e, "Price", lock.transform(), std::to_string(GarageRimPrice(index)), 30,
+               {0.5f, 0.5f}, {36, -46}, {100, 40}, palette::kAccent, TextAnchor::MiddleLeft);
+  price.bold = true;
+  price.raycastTarget = false;
+
+  auto& itemLock = go.AddComponent<game::LockController>();
+  itemLock.price = GarageRimPrice(index);
+  itemLock.prefix = "Rim";
+  itemLock.id = index;
+  itemLock.ItemPriceText = Ref<Text>(price);
+  itemLock.VehicleLockedObjects = {Ref<GameObject>(lock)};
+  return button;
+}
+
+void BuildRimPanel(Engine& e, Assets& assets, GarageParts& parts) {
+  Transform& s = parts.canvas->transform().Find("Garage")->gameObject().transform();
+  const float width = kGarageRimCount * (kRimButton.x + kRimGap) + 40;
+  auto& panel = MakeAnchored(e, "RimPanel", s, {0.5f, 0}, {0, 165}, {width, 290});
+  Card(panel, assets, style::kCard);
+  Transform& p = panel.transform();
+  auto& title = MakeText(e, "Title", p, "Rims", 50, {0, 1}, {120, -40}, {200, 64}, palette::kAccent,
+                         TextAnchor::MiddleLeft);
+  title.bold = true;
+  auto& wheels = panel.AddComponent<game::WheelSelection>();
+  wheels.coins = Ref<Text>(CoinCounter(e, assets, p, {1, 1}, {-150, -44}, 40));
+  wheels.coins->fontSize = 40;
+  auto& row = MakeAnchored(e, "Row", p, {0.5f, 0}, {0, 110}, {width - 40, kRimButton.y});
+  std::shared_ptr<CarArt> art = assets.carArt();
+  wheels.wheelMat = {art->playerWheel};
+  Ref<game::WheelSelection> w(wheels);
+  for (int i = 0; i < kGarageRimCount; ++i) {
+    auto design = DrawGarageRim(i);
+    wheels.Wheels.push_back(design);
+    Button& b = RimButton(e, assets, row.transform(), i, design);
+    b.onClick.AddPersistentListener([w, i] { w->WheelSelectionButtonPressed(i); });
+    wheels.buttons.push_back(Ref<Button>(b));
+  }
+  wheels.PlayBtn = parts.playButton;
+
+  // Not enough coins: a small window the player closes.
+  auto& noCoins =
+      MakeModal(e, assets, "NoCoins", parts.canvas->transform(), "Not enough coins", {860, 420});
+  Transform& nw = WindowOf(noCoins);
+  MakeText(e, "Why", nw, "Collect coins on the road and come back.", 36, {0.5f, 0.5f}, {0, 10},
+           {760, 60}, palette::kMuted);
+  auto& ok = MakeButton(e, assets, "OK", nw, "OK", {0.5f, 0.5f}, {0, -120}, {280, 100},
+                        style::kPlay, style::kPlayText);
+  Ref<GameObject> noCoinsRef(noCoins);
+  ok.onClick.AddPersistentListener([noCoinsRef] { noCoinsRef->SetActive(false); });
+  noCoins.SetActive(false);
+  wheels.NoCoins = noCoinsRef;
+
+  panel.SetActive(false);
+  parts.rimPanel = Ref<GameObject>(panel);
+}
+
+// The two tool buttons on the left and the switch between their panels.
+void BuildTools(Engine& e, Assets& assets, GarageParts& parts) {
+  Transform& s = parts.canvas->transform().Find("Garage")->gameObject().transform();
+  auto& tools = s.gameObject().AddComponent<game::CustomMainMenuButtons>();
+  tools.colorScreen = parts.paintPanel;
+  tools.WheelScreen = parts.rimPanel;
+  Ref<game::CustomMainMenuButtons> t(tools);
+  auto& paint = MakeButton(e, assets, "Paint", s, "Paint", {0, 0.5f}, {200, 90}, {300, 110},
+                           style::kButton, style::kButtonText);
+  auto& rims = MakeButton(e, assets, "Rims", s, "Rims", {0, 0.5f}, {200, -40}, {300, 110},
+                          style::kButton, style::kButtonText);
+  paint.onClick.AddPersistentListener([t] {
+    game::SoundAndMusicController::ClickIfPresent();
+    t->PaintButtonPressed();
+  });
+  Ref<GameObject> play = parts.playButton;
+  rims.onClick.AddPersistentListener([t, play] {
+    game::SoundAndMusicController::ClickIfPresent();
+    t->WheelButtonPressed();
+    // Leaving the rim panel always leaves the way on to play open.
+    if (!t->wheelVal) play->SetActive(true);
+  });
+}
+}  // namespace
+
+void BuildVehicleSelection(SceneBuilder& b, Assets& assets) {
+  Engine& e = b.engine();
+  auto parts = std::make_shared<GarageParts>();
+  if (RunWideObjectsMissing())
+    b.Step("objects for the whole run", [&e, &assets] { BuildRunWideObjects(e, assets); });
+  b.Step("showroom", [&e] {
+    BuildShowroom(e);
+    BuildShowroomCamera(e);
+  });
+  b.Step("screen", [&e, &assets, parts] {
+    MakeEventSystem(e);
+    auto& canvas = MakeCanvas(e, "GarageCanvas");
+    parts->canvas = Ref<GameObject>(canvas);
+    BuildScreen(e, assets, *parts);
+  });
+  b.Step("paint", [&e, &assets, parts] { BuildPaintPanel(e, assets, *parts); });
+  b.Step("rims", [&e, &assets, parts] {
+    BuildRimPanel(e, assets, *parts);
+    BuildTools(e, assets, *parts);
+  });
+}
+
+}  // namespace kb::content
