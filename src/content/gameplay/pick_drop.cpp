@@ -15,6 +15,7 @@
 #include "game/missions/ParkingController.h"
 #include "game/missions/StartPickDropLevel.h"
 #include "platform/anim/anim.h"
+#include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
@@ -107,6 +108,7 @@ GameObject& Cutscene(Engine& e, const JobArt& art, const std::string& name, Tran
   auto& camera = cam.AddComponent<Camera>();
   camera.farClipPlane = 900;
   camera.fieldOfView = 50;
+  cam.AddComponent<AudioListener>();  // the driving camera's listener is off meanwhile
 
   auto& who = e.CreateObject("Passenger", &scene.transform());
   Draw(who, art.figure, {art.coat, art.skin});

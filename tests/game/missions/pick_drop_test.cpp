@@ -12,6 +12,8 @@
 #include "game/missions/FinalParkingController.h"
 #include "game/missions/ParkingController.h"
 #include "game/missions/StartPickDropLevel.h"
+#include "game/missions/TimeLessCheckpointsLevel.h"
+#include "platform/anim/anim.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 
@@ -181,8 +183,9 @@ struct JobScene : GameplayFixture {
 
 TEST(PickDropStarter, OffersToTheCarsProbeOnlyAndStartsOnce) {
   JobScene s;
-  // A car without the starter probe (traffic) neither offers nor withdraws the job.
+  // A car body without the starter probe neither offers nor withdraws the job.
   auto& traffic = s.engine.CreateObject("Traffic");
+  traffic.setTag("VehicleBody");
   traffic.transform().setPosition(kAway + Vector3{10, 0, 0});
   traffic.AddComponent<Rigidbody>().setIsKinematic(true);
   traffic.AddComponent<BoxCollider>().setSize({1.8f, 1.2f, 4.2f});
@@ -359,6 +362,103 @@ TEST(ParkingStop, DropoffPays30000OnceAndShowsTheRewardFor2Point5Seconds) {
   EXPECT_FALSE(s.buttons->gameCompleteScreen->activeSelf());
   EXPECT_FALSE(s.starterObj->activeSelf());
   EXPECT_FALSE(s.otherStarter->activeSelf());
+}
+
+
+// The job as the driving scene builds it: the real HUD and the builder's objects, driven
+// from the starter to the reward; the passenger walks while the boarding cutscene plays.
+struct BuiltJob : GameplayFixture {
+  BuiltJob() {
+    engine.services().anim = &anim;
+    engine.AddModule(&anim);
+    prefs->SetInt("TotalCoins", 0);
+    hud = content::BuildGameplayHud(engine, assets);
+    camera = &engine.CreateObject("Main Camera");
+    camera->setTag("MainCamera");
+    camera->AddComponent<Camera>();
+    free = &engine.CreateObject("Free");
+    auto& other = engine.CreateObject("CheckpointsStarter", &free->transform());
+    checkpoints = &other.AddComponent<TimeLessCheckpointsLevel>();
+    content::PickDropJob& job = table.free.pickDrop;
+    job.starter = {kStarterAt, 0};
+    job.pickup = {kPickupAt, 90};
+    job.pickupCar = {kPickupAt + Vector3{0, 0.2f, 0}, 90};
+    job.dropoff = {kDropoffAt, 180};
+    job.dropoffCar = {kDropoffAt + Vector3{0, 0.2f, 0}, 180};
+    content::BuildPickDropJob(engine, assets, table, hud, free->transform(), *camera);
+    car = &engine.CreateObject("Car");
+    car->setTag("Player");
+    car->transform().setPosition(kAway);
+    car->AddComponent<Rigidbody>().setIsKinematic(true);
+    auto& probe = engine.CreateObject("PlayerCollider", &car->transform());
+    probe.setTag("PlayerCollider");
+    probe.AddComponent<BoxCollider>().setSize({1.0f, 1.0f, 1.0f});
+    Step(2);
+  }
+  void MoveCar(Vector3 to) {
+    car->transform().setPosition(to);
+    Step(2);
+  }
+  GameObject& Named(const std::string& path) {
+    for (GameObject* g : engine.AllObjects())
+      if (g->name() == path) return *g;
+    throw std::runtime_error("no object " + path);
+  }
+
+  AnimSystem anim{engine};
+  content::Assets assets;
+  content::LevelTable table;
+  content::GameplayHud hud;
+  GameObject *camera, *free, *car;
+  TimeLessCheckpointsLevel* checkpoints;
+};
+
+TEST(PickDropBuilder, DrivesFromTheStarterToTheReward) {
+  BuiltJob s;
+  GameObject& starter = s.Named("PickDropStarter");
+  EXPECT_EQ(s.checkpoints->otherJobs.size(), 1u);  // the checkpoint run hides this job too
+  GameObject& ring = s.Named("ParkingRing");
+  GameObject& reward = s.Named("PickDropReward");
+  EXPECT_FALSE(s.Named("PickDropJob").activeSelf());
+
+  s.MoveCar(kStarterAt);
+  ASSERT_TRUE(s.hud.jobOffer->activeSelf());
+  EXPECT_EQ(s.hud.jobTitle->text, "Pick N Drop");
+  s.hud.jobAccept->Press();
+  EXPECT_FALSE(starter.activeSelf());
+  EXPECT_FALSE(s.checkpoints->gameObject().activeSelf());
+  s.Seconds(1.1f);
+  EXPECT_TRUE(s.Named("HintText").activeInHierarchy());
+
+  s.MoveCar(kPickupAt);
+  EXPECT_TRUE(ring.activeInHierarchy());
+  s.Seconds(2.5f);
+  EXPECT_NEAR(ring.GetComponent<Image>()->fillAmount(), 0.5f, 0.03f);
+  s.Seconds(2.6f);
+  // The overlay covers the screen: it is drawn after the job's own panels.
+  EXPECT_TRUE(s.hud.blackout->activeInHierarchy());
+  EXPECT_EQ(s.hud.blackout->transform().GetSiblingIndex(), s.hud.canvas->transform().childCount() - 1);
+  s.Seconds(0.4f);
+  GameObject& cutscene = s.Named("PickupCutscene");
+  ASSERT_TRUE(cutscene.activeInHierarchy());
+  EXPECT_FALSE(s.hud.canvas->activeSelf());
+  EXPECT_NE(cutscene.GetComponentInChildren<Camera>(), nullptr);
+  Transform& passenger = *cutscene.transform().Find("Passenger");
+  Vector3 from = passenger.position();
+  s.Seconds(2);
+  EXPECT_GT((passenger.position() - from).magnitude(), 1.0f);
+  s.Seconds(6);
+  EXPECT_FALSE(cutscene.activeInHierarchy());
+  EXPECT_TRUE(s.hud.canvas->activeSelf());
+  EXPECT_TRUE(s.Named("Destination").activeSelf());
+
+  s.MoveCar(kDropoffAt);
+  s.Seconds(5.1f + 7.3f + 1.1f);
+  EXPECT_EQ(s.prefs->GetInt("TotalCoins"), 30000);
+  EXPECT_TRUE(reward.activeInHierarchy());
+  s.Seconds(2.5f);
+  EXPECT_FALSE(reward.activeSelf());
+  EXPECT_TRUE(s.camera->activeSelf());
 }
 
 }  // namespace
