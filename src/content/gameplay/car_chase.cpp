@@ -12,11 +12,11 @@
 #include "game/missions/CarChaseAnimCamera.h"
 #include "game/missions/CollisionScript.h"
 #include "game/missions/StartCarChaseLevel.h"
-#include "platform/ui/driving_controls.h"
 #include "platform/packages/waypoints/waypoints.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/runtime/log.h"
+#include "platform/ui/driving_controls.h"
 
 namespace kb::content {
 
@@ -68,7 +68,8 @@ void BuildCarChase(Engine& e, Assets& assets, const LevelTable& table, GameplayH
   box.setSize(placement::kStarterSize);
   box.setCenter({0, placement::kStarterSize.y / 2, 0});
   auto& place = e.CreateObject("PlayerPosition", &zone.transform());
-  place.transform().SetPositionAndRotation(job.playerPosition.position, job.playerPosition.rotation());
+  place.transform().SetPositionAndRotation(job.playerPosition.position,
+                                           job.playerPosition.rotation());
 
   // The fleeing car, released when the intro ends.
   GameObject& car = e.Instantiate(ChaseCarTemplate(assets.carArt()), job.carStart.position,

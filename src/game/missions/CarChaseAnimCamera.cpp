@@ -2,6 +2,8 @@
 
 namespace kb::game {
 
-void CarChaseAnimCamera::Update() { transform().LookAt(car->position()); }
+void CarChaseAnimCamera::Update() {
+  transform().LookAt(car->position());
+}
 
 }  // namespace kb::game

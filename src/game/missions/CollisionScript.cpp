@@ -19,7 +19,8 @@ void CollisionScript::OnCollisionEnter(const Collision& collision) {
 
 void CollisionScript::JobDone() {
   rewardUI->SetActive(true);
-  if (GameObject* player = FindWithTag("Player")) player->transform().GetChild(2).gameObject().SetActive(false);
+  if (GameObject* player = FindWithTag("Player"))
+    player->transform().GetChild(2).gameObject().SetActive(false);
   timer->StopTimer();
   time->SetActive(false);
   Invoke("RemoveUI", 2.0f);

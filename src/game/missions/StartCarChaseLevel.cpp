@@ -58,6 +58,8 @@ void StartCarChaseLevel::LevelStart() {
   timer->StartTimer(kChaseTime);
 }
 
-void StartCarChaseLevel::RemoveBlackOut() { blackout->SetActive(false); }
+void StartCarChaseLevel::RemoveBlackOut() {
+  blackout->SetActive(false);
+}
 
 }  // namespace kb::game
