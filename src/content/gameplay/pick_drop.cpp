@@ -74,7 +74,8 @@ void Draw(GameObject& g, std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr
 }
 
 /// A parking bay at `pose`: the trigger, the painted outline and its map marker.
-GameObject& Bay(Engine& e, const JobArt& art, const std::string& name, Transform& parent, const Pose& pose) {
+GameObject& Bay(Engine& e, const JobArt& art, const std::string& name, Transform& parent,
+                const Pose& pose) {
   auto& bay = e.CreateObject(name, &parent);
   bay.transform().SetPositionAndRotation(pose.position, pose.rotation());
   auto& box = bay.AddComponent<BoxCollider>();
@@ -98,8 +99,8 @@ Vector3 Beside(const Pose& car, Vector3 local) {
 /// A cutscene at the car's pose: a camera over the kerb and the passenger walking between
 /// the kerb and the car's right-hand door. `boarding` walks to the car and vanishes into
 /// it; otherwise the passenger steps out and walks off.
-GameObject& Cutscene(Engine& e, const JobArt& art, const std::string& name, Transform& parent, const Pose& car,
-                     bool boarding, float seconds) {
+GameObject& Cutscene(Engine& e, const JobArt& art, const std::string& name, Transform& parent,
+                     const Pose& car, bool boarding, float seconds) {
   auto& scene = e.CreateObject(name, &parent);
   scene.SetActive(false);
   auto& cam = e.CreateObject("CutsceneCamera", &scene.transform());
@@ -114,8 +115,10 @@ GameObject& Cutscene(Engine& e, const JobArt& art, const std::string& name, Tran
   Draw(who, art.figure, {art.coat, art.skin});
   const Quaternion inv = scene.transform().rotation().inverse();
   auto local = [&](Vector3 world) { return inv * (world - scene.transform().position()); };
-  const Vector3 kerb = local(Beside(car, {5.5f, 0, 2.5f})), door = local(Beside(car, {1.4f, 0, 0.2f}));
-  const Quaternion toCar = Quaternion::Euler(0, car.heading - 90, 0), away = Quaternion::Euler(0, car.heading + 90, 0);
+  const Vector3 kerb = local(Beside(car, {5.5f, 0, 2.5f})),
+                door = local(Beside(car, {1.4f, 0, 0.2f}));
+  const Quaternion toCar = Quaternion::Euler(0, car.heading - 90, 0),
+                   away = Quaternion::Euler(0, car.heading + 90, 0);
 
   auto clip = std::make_shared<AnimationClip>(name);
   const float walk = seconds * 0.6f;
@@ -166,7 +169,8 @@ GameObject& Ring(Engine& e, Assets& assets, Transform& canvas) {
   img.color = Color::rgb8(80, 220, 120);
   img.raycastTarget = false;
   img.setFillAmount(0);
-  MakeText(e, "Label", ring.transform(), "PARK", 36, {0.5f, 0.5f}, {0, 0}, {180, 60}, palette::kText)
+  MakeText(e, "Label", ring.transform(), "PARK", 36, {0.5f, 0.5f}, {0, 0}, {180, 60},
+           palette::kText)
       .raycastTarget = false;
   ring.SetActive(false);
   return ring;
@@ -176,8 +180,8 @@ GameObject& Reward(Engine& e, Transform& canvas) {
   auto& shade = MakePanel(e, "PickDropReward", canvas, Color::rgb8(0, 0, 0, 150));
   auto& card = MakeAnchored(e, "Card", shade.transform(), {0.5f, 0.5f}, {0, 0}, {820, 420});
   card.AddComponent<Image>().color = palette::kPanel;
-  MakeText(e, "Title", card.transform(), "Passenger delivered!", 60, {0.5f, 1}, {0, -90}, {760, 100},
-           palette::kAccent)
+  MakeText(e, "Title", card.transform(), "Passenger delivered!", 60, {0.5f, 1}, {0, -90},
+           {760, 100}, palette::kAccent)
       .bold = true;
   MakeText(e, "Text", card.transform(), "+30,000 coins", 48, {0.5f, 0.5f}, {0, -40}, {760, 120},
            palette::kText);
@@ -208,13 +212,15 @@ void BuildPickDropJob(Engine& e, Assets& assets, const LevelTable& table, Gamepl
   GameObject& pickup = Bay(e, art, "PickupStop", level.transform(), job.pickup);
   auto& pickCar = e.CreateObject("PickupCarPos", &level.transform());
   pickCar.transform().SetPositionAndRotation(job.pickupCar.position, job.pickupCar.rotation());
-  GameObject& boarding = Cutscene(e, art, "PickupCutscene", level.transform(), job.pickupCar, true, 6.0f);
+  GameObject& boarding =
+      Cutscene(e, art, "PickupCutscene", level.transform(), job.pickupCar, true, 6.0f);
   auto& dest = e.CreateObject("Destination", &level.transform());
   dest.SetActive(false);
   GameObject& dropoff = Bay(e, art, "DropoffStop", dest.transform(), job.dropoff);
   auto& dropCar = e.CreateObject("DropoffCarPos", &dest.transform());
   dropCar.transform().SetPositionAndRotation(job.dropoffCar.position, job.dropoffCar.rotation());
-  GameObject& alighting = Cutscene(e, art, "DropoffCutscene", dest.transform(), job.dropoffCar, false, 7.0f);
+  GameObject& alighting =
+      Cutscene(e, art, "DropoffCutscene", dest.transform(), job.dropoffCar, false, 7.0f);
 
   auto& pick = pickup.AddComponent<ParkingController>();
   pick.Parking = Ref<GameObject>(ring);

@@ -38,6 +38,8 @@ void FinalParkingController::removeBlackout() {
   Invoke("RemoveUI", 2.5f);
 }
 
-void FinalParkingController::RemoveUI() { coinsRewardUI->SetActive(false); }
+void FinalParkingController::RemoveUI() {
+  coinsRewardUI->SetActive(false);
+}
 
 }  // namespace kb::game

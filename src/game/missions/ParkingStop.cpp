@@ -9,9 +9,13 @@ namespace {
 constexpr float kFillPerSecond = 0.2f;
 }  // namespace
 
-void ParkingStop::Start() { Parking->SetActive(false); }
+void ParkingStop::Start() {
+  Parking->SetActive(false);
+}
 
-void ParkingStop::Update() { ParkingCheck(); }
+void ParkingStop::Update() {
+  ParkingCheck();
+}
 
 void ParkingStop::OnTriggerEnter(Collider&) {
   Parking->SetActive(true);

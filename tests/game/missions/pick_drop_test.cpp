@@ -1,12 +1,13 @@
 // The free map's pick-and-drop job, driven by moving the car in and out of its triggers:
 // the starter's offer, the parking ring of both stops, the boarding cutscene that reveals
 // the destination, and the drop-off that pays 30000 coins and shows the reward.
+#include "content/gameplay/pick_drop.h"
+
 #include <gtest/gtest.h>
 
 #include "../gameplay/gameplay_fixture.h"
 #include "content/assets.h"
 #include "content/gameplay/hud.h"
-#include "content/gameplay/pick_drop.h"
 #include "content/world/level_table.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/missions/FinalParkingController.h"
@@ -60,7 +61,8 @@ struct JobScene : GameplayFixture {
     c.LevelObjectiveText = Ref<Text>(text("Objective"));
     c.TimeSlot = Ref<GameObject>(obj("TimeSlot", nullptr, true));
     c.checkpointSlot = Ref<GameObject>(obj("CheckpointSlot", nullptr, true));
-    c.environment = Template("Environment", [](Engine& e) -> GameObject& { return e.CreateObject("Environment"); });
+    c.environment = Template(
+        "Environment", [](Engine& e) -> GameObject& { return e.CreateObject("Environment"); });
     c.mainVehicle = Template("Car", [](Engine& e) -> GameObject& {
       auto& car = e.CreateObject("Car");
       car.setTag("Player");
@@ -364,7 +366,6 @@ TEST(ParkingStop, DropoffPays30000OnceAndShowsTheRewardFor2Point5Seconds) {
   EXPECT_FALSE(s.otherStarter->activeSelf());
 }
 
-
 // The job as the driving scene builds it: the real HUD and the builder's objects, driven
 // from the starter to the reward; the passenger walks while the boarding cutscene plays.
 struct BuiltJob : GameplayFixture {
@@ -437,7 +438,8 @@ TEST(PickDropBuilder, DrivesFromTheStarterToTheReward) {
   s.Seconds(2.6f);
   // The overlay covers the screen: it is drawn after the job's own panels.
   EXPECT_TRUE(s.hud.blackout->activeInHierarchy());
-  EXPECT_EQ(s.hud.blackout->transform().GetSiblingIndex(), s.hud.canvas->transform().childCount() - 1);
+  EXPECT_EQ(s.hud.blackout->transform().GetSiblingIndex(),
+            s.hud.canvas->transform().childCount() - 1);
   s.Seconds(0.4f);
   GameObject& cutscene = s.Named("PickupCutscene");
   ASSERT_TRUE(cutscene.activeInHierarchy());
