@@ -1,0 +1,139 @@
+// The "VehicleSelection" scene as the game builds it, and what the driving scene's car
+// takes from the garage.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "content/assets.h"
+#include "content/car/player_car.h"
+#include "content/garage/garage_choices.h"
+#include "content/garage/garage_rims.h"
+#include "content/scenes/scene_builders.h"
+#include "game/garage/ApplyVehicleColor.h"
+#include "game/garage/WheelSelection.h"
+#include "garage_fixture.h"
+
+namespace kb::game {
+namespace {
+
+using test::GarageWorld;
+
+content::Assets& SharedAssets() {
+  static content::Assets assets;
+  return assets;
+}
+
+const char* kGarage = "GarageCanvas/Garage/";  // the canvas, then the screen
+
+struct GarageScene {
+  explicit GarageScene(int balance = 0, int freeMode = 0) {
+    g.prefs().SetInt("TotalCoins", balance);
+    g.prefs().SetInt("isFreeMode", freeMode);
+    g.prefs().SetInt("SelectedVehicle", 3);
+    g.engine().RegisterScene("VehicleSelection", 2, [](SceneBuilder& b) {
+      content::BuildVehicleSelection(b, SharedAssets());
+    });
+    g.w.RegisterEmptyScenes({"MainMenu", "LevelSelection", "Gameplay"});
+    g.engine().LoadScene("VehicleSelection");
+    g.Step(8);
+  }
+  /// An object of the garage screen, shown or not.
+  GameObject& At(const std::string& path) {
+    GameObject* canvas = g.engine().Find("GarageCanvas");
+    if (!canvas) throw std::runtime_error("no garage canvas");
+    Transform* t = canvas->transform().Find(std::string(kGarage + 13) + path);
+    if (!t) throw std::runtime_error("no " + path);
+    return t->gameObject();
+  }
+  void Click(const std::string& path) {
+    At(path).GetComponent<Button>()->onClick.Invoke();
+    g.Step();
+  }
+  GarageWorld g;
+};
+
+TEST(GarageScene, OpensOnTheBalanceWithVehicleZeroAndTheCarOnShow) {
+  GarageScene s(1200);
+  EXPECT_EQ(s.At("Coins/Balance").GetComponent<Text>()->text, "1200");
+  EXPECT_EQ(s.g.prefs().GetInt("SelectedVehicle", -1), 0);
+  EXPECT_NE(s.g.engine().FindWithTag("Player"), nullptr) << "the showroom car";
+  EXPECT_EQ(s.g.engine().Find("Cam Target"), nullptr) << "the camera orbits the turntable";
+  EXPECT_FALSE(s.At("PaintPanel").activeSelf());
+  EXPECT_FALSE(s.At("RimPanel").activeSelf());
+  EXPECT_FALSE(s.At("VehicleLock/LockIcon").activeSelf()) << "the one vehicle is free";
+}
+
+TEST(GarageScene, PlayGoesOnByTheFreeDriveFlagAndBackGoesHome) {
+  struct Case {
+    int freeMode;
+    const char* next;
+  } cases[] = {{0, "LevelSelection"}, {1, "Gameplay"}, {2, "Gameplay"}};
+  for (const Case& c : cases) {
+    GarageScene s(0, c.freeMode);
+    s.Click("Play");
+    EXPECT_TRUE(s.g.w.RunUntilScene(c.next)) << "isFreeMode " << c.freeMode;
+  }
+  GarageScene s;
+  s.Click("Back");
+  EXPECT_TRUE(s.g.w.RunUntilScene("MainMenu"));
+}
+
+TEST(GarageScene, RimsArePreviewedBoughtAndKept) {
+  GarageScene s(content::GarageRimPrice(1) + 20);
+  s.Click("Rims");
+  ASSERT_TRUE(s.At("RimPanel").activeInHierarchy());
+  auto wheel = SharedAssets().carArt()->playerWheel;
+  s.Click("RimPanel/Row/Rim1");
+  EXPECT_EQ(s.g.prefs().GetInt("TotalCoins"), 20);
+  EXPECT_EQ(s.g.prefs().GetInt("0SelectedWheel"), 1);
+  EXPECT_EQ(s.At("RimPanel/Coins/Balance").GetComponent<Text>()->text, "20");
+  EXPECT_FALSE(s.At("RimPanel/Row/Rim1/Lock").activeSelf());
+  EXPECT_EQ(wheel->mainTexture()->name(), "Rim" + content::GarageRimName(1));
+
+  s.Click("RimPanel/Row/Rim2");  // too dear: previewed only
+  EXPECT_NE(s.g.engine().Find("GarageCanvas/NoCoins"), nullptr);
+  EXPECT_EQ(s.g.prefs().GetInt("0SelectedWheel"), 1);
+  EXPECT_EQ(wheel->mainTexture()->name(), "Rim" + content::GarageRimName(2));
+  s.Click("Rims");  // closing the panel leaves the way on to play open
+  EXPECT_TRUE(s.At("Play").activeSelf());
+  s.Click("Rims");
+  EXPECT_EQ(wheel->mainTexture()->name(), "Rim" + content::GarageRimName(1)) << "preview undone";
+}
+
+TEST(GarageChoices, TheDrivingCarTakesTheStoredPaintAndRim) {
+  GarageWorld g;
+  g.prefs().SetInt("0SelectedWheel", 3);
+  g.prefs().SetFloat("RedColor", 0.1f);
+  g.prefs().SetFloat("GreenColor", 0.6f);
+  g.prefs().SetFloat("BlueColor", 0.9f);
+  auto art = std::make_shared<content::CarArt>();
+  GameObject& car = g.engine().Instantiate(content::PlayerCarTemplate(art));
+  content::ApplyGarageChoices(car);
+  content::ApplyGarageChoices(car);  // twice does no harm
+  g.Step();
+  EXPECT_EQ(car.GetComponents<ApplyVehicleColor>().size(), 1u);
+  EXPECT_EQ(art->playerWheel->mainTexture()->name(), "Rim" + content::GarageRimName(3));
+  EXPECT_EQ(art->playerWheel->GetTexture("_EmissionMap"), art->playerWheel->mainTexture());
+  auto* body =
+      car.transform().GetChild(content::car_parts::kBody).gameObject().GetComponent<MeshRenderer>();
+  const Color paint = body->materials()[0]->color();
+  EXPECT_FLOAT_EQ(paint.r, 0.1f);
+  EXPECT_FLOAT_EQ(paint.g, 0.6f);
+  EXPECT_FLOAT_EQ(paint.b, 0.9f);
+}
+
+TEST(GarageChoices, AStoredRimNoDesignHasIsOneErrorAndTheCarKeepsItsRim) {
+  kb::test::LogLines log;
+  GarageWorld g;
+  g.prefs().SetInt("0SelectedWheel", 42);
+  auto art = std::make_shared<content::CarArt>();
+  auto before = art->playerWheel->mainTexture();
+  GameObject& car = g.engine().Instantiate(content::PlayerCarTemplate(art));
+  content::ApplyGarageChoices(car);
+  g.Step();
+  EXPECT_EQ(art->playerWheel->mainTexture(), before);
+  EXPECT_EQ(log.Errors(), 1);
+}
+
+}  // namespace
+}  // namespace kb::game
