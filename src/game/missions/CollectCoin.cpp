@@ -1,0 +1,25 @@
+#include "game/missions/CollectCoin.h"
+
+#include "game/core/GameConstants.h"
+#include "game/gameplay/GameplayController.h"
+#include "game/menus/SoundAndMusicController.h"
+#include "platform/prefs/prefs.h"
+
+namespace kb::game {
+
+void CollectCoin::OnTriggerEnter(Collider& other) {
+  if (!other.gameObject().CompareTag("VehicleBody")) return;
+  if (SoundAndMusicController::Instance)
+    SoundAndMusicController::Instance->PlayButtonPressedSound();
+  gameObject().SetActive(false);
+  prefs().SetInt(GameConstants::TotalCoins, prefs().GetInt(GameConstants::TotalCoins, 0) + 2);
+  GameplayController::Instance->UpdateUI();
+  // Runs although the coin's object is inactive by then.
+  Invoke("Respawn", static_cast<float>(ReSpawnAfter));
+}
+
+void CollectCoin::Respawn() {
+  gameObject().SetActive(true);
+}
+
+}  // namespace kb::game
