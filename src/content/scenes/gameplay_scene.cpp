@@ -6,6 +6,7 @@
 #include "content/car/car_art.h"
 #include "content/car/player_car.h"
 #include "content/gameplay/hud.h"
+#include "content/gameplay/pick_drop.h"
 #include "content/menus/run_wide_objects.h"
 #include "content/scenes/scene_builders.h"
 #include "content/world/checkpoint_gate.h"
@@ -219,7 +220,7 @@ void BuildFree(Engine& e, Build& s) {
   }
 }
 
-void BuildController(Engine& e, std::shared_ptr<Build> sp) {
+void BuildController(Engine& e, Assets& assets, std::shared_ptr<Build> sp) {
   Build& s = *sp;
   auto& sky = e.CreateObject("Sky");
   s.sky = &sky.AddComponent<SkySystem>();
@@ -229,6 +230,9 @@ void BuildController(Engine& e, std::shared_ptr<Build> sp) {
   cam.AddComponent<Camera>().farClipPlane = 900;
   cam.AddComponent<FollowCamera>();
   cam.AddComponent<AudioListener>();
+
+  // The free map's pick-and-drop job (after the other starters: it joins their lists).
+  BuildPickDropJob(e, assets, s.layout, s.hud, s.free->transform(), cam);
 
   auto& c = e.CreateObject("GameplayController").AddComponent<GameplayController>();
   c.levelsInfo = s.levels;
@@ -270,7 +274,7 @@ void BuildGameplay(SceneBuilder& b, Assets& assets) {
   b.Step("timer and panels", [&e, &assets, s] { BuildLogic(e, assets, *s); });
   b.Step("career levels", [&e, s] { BuildCareer(e, *s); });
   b.Step("free map", [&e, s] { BuildFree(e, *s); });
-  b.Step("controller", [&e, s] { BuildController(e, s); });
+  b.Step("controller", [&e, &assets, s] { BuildController(e, assets, s); });
 }
 
 }  // namespace kb::content
