@@ -12,6 +12,7 @@
 #include "game/missions/CarChaseAnimCamera.h"
 #include "game/missions/CollisionScript.h"
 #include "game/missions/StartCarChaseLevel.h"
+#include "platform/audio/audio.h"
 #include "platform/packages/waypoints/waypoints.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -37,6 +38,19 @@ GameObject& Caught(Engine& e, Transform& canvas) {
   shade.SetActive(false);
   return shade;
 }
+
+/// On each collider of the fleeing car's parts: hands their hits to the car's catch. The
+/// parts' colliders move with no body until the catch, so their hits reach only their own
+/// object; once the car has its body, the engine hands them to the car itself.
+class ChaseCarHitRelay : public Behaviour {
+  KB_BEHAVIOUR(ChaseCarHitRelay)
+
+ public:
+  Ref<CollisionScript> car;
+  void OnCollisionEnter(const Collision& collision) override {
+    if (car && !car->gameObject().GetComponent<Rigidbody>()) car->OnCollisionEnter(collision);
+  }
+};
 
 bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -85,6 +99,9 @@ void BuildCarChase(Engine& e, Assets& assets, const LevelTable& table, GameplayH
   hit.time = Ref<GameObject>(*hud.timeSlot);
   hit.timer = Ref<Timer>(*timer);
   hit.otherJobs = others;
+  for (Collider* c : car.GetComponentsInChildren<Collider>(true))
+    if (&c->gameObject() != &car)
+      c->gameObject().AddComponent<ChaseCarHitRelay>().car = Ref<CollisionScript>(hit);
   car.SetActive(false);
 
   // The intro: a camera behind and above the car's start, turned on it every frame.
@@ -92,6 +109,7 @@ void BuildCarChase(Engine& e, Assets& assets, const LevelTable& table, GameplayH
   const Vector3 back = job.carStart.rotation() * Vector3{6, 5, -14};
   anim.transform().setPosition(job.carStart.position + back);
   anim.AddComponent<Camera>().farClipPlane = 900;
+  anim.AddComponent<AudioListener>();  // the driving camera's listener is off meanwhile
   anim.AddComponent<CarChaseAnimCamera>().car = Ref<Transform>(car.transform());
   anim.SetActive(false);
 

@@ -294,10 +294,14 @@ struct BuiltChase : GameplayFixture {
     car = &engine.CreateObject("Car");
     car->setTag("Player");
     car->transform().setPosition({0, 0.2f, 0});
-    car->AddComponent<Rigidbody>().setIsKinematic(true);
+    auto& rb = car->AddComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    rb.setFreezeRotation(true);
     auto& shell = engine.CreateObject("Body", &car->transform());
     shell.setTag("VehicleBody");
     body = &shell.AddComponent<BoxCollider>();
+    body->setCenter({0, 0.6f, 0});
+    body->setSize({1.8f, 1.2f, 4.2f});
     engine.CreateObject("Cabin", &car->transform());
     engine.CreateObject("Beacon", &car->transform()).SetActive(false);
     auto& probe = engine.CreateObject("PlayerCollider", &car->transform());
@@ -337,12 +341,15 @@ TEST(CarChaseBuilder, FreeDriveBeginsOnTheOfferAndTheChaseRunsToThePausePanel) {
   s.Seconds(2.0f);
   EXPECT_GT(fleeing->transform().position().z, 50.0f);  // along its route
 
-  auto* script = fleeing->GetComponent<CollisionScript>();
-  ASSERT_NE(script, nullptr);
-  Collision c;
-  c.collider = s.body;
-  c.gameObject = s.car;
-  script->OnCollisionEnter(c);
+  // Rammed from behind: the hit lands on the fleeing car's body part.
+  Rigidbody& rb = *s.car->GetComponent<Rigidbody>();
+  s.car->transform().setPosition(fleeing->transform().position() - Vector3{0, 0, 8});
+  s.car->transform().setRotation(Quaternion::identity());
+  rb.setVelocity({0, 0, 40});
+  auto* mover = fleeing->GetComponent<WaypointMover>();
+  for (int i = 0; i < 3 * 60 && !mover->stopped(); ++i) s.Step();
+  ASSERT_TRUE(mover->stopped());
+  EXPECT_NE(fleeing->GetComponent<Rigidbody>(), nullptr);
   s.Seconds(1.05f);
   EXPECT_TRUE(s.engine.Find("ChaseReward") != nullptr);
   s.Seconds(2.1f);
