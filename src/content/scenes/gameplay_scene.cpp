@@ -7,6 +7,7 @@
 #include "content/car/player_car.h"
 #include "content/gameplay/hud.h"
 #include "content/gameplay/pick_drop.h"
+#include "content/gameplay/pickups.h"
 #include "content/menus/run_wide_objects.h"
 #include "content/scenes/scene_builders.h"
 #include "content/world/checkpoint_gate.h"
@@ -231,6 +232,8 @@ void BuildController(Engine& e, Assets& assets, std::shared_ptr<Build> sp) {
   cam.AddComponent<FollowCamera>();
   cam.AddComponent<AudioListener>();
 
+  // Coins, speed traps and fail zones of the free map.
+  BuildPickupsAndHazards(e, s.layout, s.hud, s.free->transform(), s.career->transform());
   // The free map's pick-and-drop job (after the other starters: it joins their lists).
   BuildPickDropJob(e, assets, s.layout, s.hud, s.free->transform(), cam);
 
