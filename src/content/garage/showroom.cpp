@@ -43,7 +43,11 @@ void BuildShowroom(Engine& e) {
   if (Renderer* r = e.services().renderer) {
     Lighting& l = r->lighting();
     l.ambient = Color::rgb8(70, 76, 96);
-    l.fog = false;
+    // The hall is far inside the fog's start (the sky of the driving scene sets all of
+    // this again, but not whether there is fog, which stays as it was).
+    l.fogStart = 200;
+    l.fogEnd = 400;
+    l.fogColor = Color::rgb8(10, 12, 22);
     l.sunDisc = false;
     l.skyZenith = Color::rgb8(10, 12, 22);
     l.skyHorizon = Color::rgb8(24, 28, 46);
@@ -96,6 +100,7 @@ void BuildShowroom(Engine& e) {
   Light& light = sun.AddComponent<Light>();
   light.color = Color::rgb8(255, 246, 232);
   light.intensity = 1.15f;
+  if (Renderer* r = e.services().renderer) r->lighting().sun = Ref<Light>(light);
 }
 
 GameObject& BuildShowroomCamera(Engine& e) {

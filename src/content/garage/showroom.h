@@ -8,7 +8,7 @@
 namespace kb::content {
 
 /// Where the camera orbits: over the middle of the turntable, metres.
-inline constexpr Vector3 kShowroomFocus{0, 0.75f, 0};
+inline constexpr Vector3 kShowroomFocus{0, 0.45f, 0};
 
 /// The hall, the turntable and the lights, and the scene-wide lighting they need.
 void BuildShowroom(Engine& e);
