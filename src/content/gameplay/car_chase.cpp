@@ -59,14 +59,12 @@ bool EndsWith(const std::string& s, const std::string& end) {
 }  // namespace
 
 void BuildCarChase(Engine& e, Assets& assets, const LevelTable& table, GameplayHud& hud,
-                   Transform& freeRoot) {
+                   Transform& freeRoot, game::Timer& sceneTimer, GameObject& drivingCamera) {
   const ChaseJob& job = table.free.chase;
-  Timer* timer = Timer::Instance.get();
-  GameObject* mainCamera = e.FindWithTag("MainCamera");
-  if (!timer || !mainCamera) {
-    log::Error("Car chase not built: the driving scene has no timer or no driving camera yet");
-    return;
-  }
+  // The scene's own timer and camera: while a scene is being built the singletons and the
+  // tagged camera still belong to the scene it replaces.
+  Timer* timer = &sceneTimer;
+  GameObject* mainCamera = &drivingCamera;
   // Starters already in the free map, shown again when the chase ends.
   std::vector<Ref<GameObject>> others;
   for (int i = 0; i < freeRoot.childCount(); ++i) {

@@ -4,6 +4,10 @@
 
 #include "platform/scene/scene.h"
 
+namespace kb::game {
+class Timer;
+}
+
 namespace kb::content {
 
 class Assets;
@@ -14,11 +18,10 @@ struct LevelTable;
 /// through the HUD's job panel; it never starts the chase by itself, so free drive begins
 /// with the car free to drive), the intro camera "ChaseAnim" and the fleeing car
 /// "ChaseCar" (both inactive). Catching the car ends the job and removes the whole set.
-/// Call it once the timer, the driving camera (tagged "MainCamera") and the other job
-/// starters (children of `freeRoot` whose names end in "Starter") exist: those are shown
-/// again when the chase ends. Missing the timer or the camera logs one error and builds
-/// nothing.
+/// `timer` and `drivingCamera` are the scene's own (the countdown and the camera tagged
+/// "MainCamera"). Call it once the other job starters (children of `freeRoot` whose names
+/// end in "Starter") exist: those are shown again when the chase ends.
 void BuildCarChase(Engine& e, Assets& assets, const LevelTable& table, GameplayHud& hud,
-                   Transform& freeRoot);
+                   Transform& freeRoot, game::Timer& timer, GameObject& drivingCamera);
 
 }  // namespace kb::content

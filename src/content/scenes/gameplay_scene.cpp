@@ -5,6 +5,7 @@
 #include "content/assets.h"
 #include "content/car/car_art.h"
 #include "content/car/player_car.h"
+#include "content/gameplay/car_chase.h"
 #include "content/gameplay/hud.h"
 #include "content/gameplay/pick_drop.h"
 #include "content/gameplay/pickups.h"
@@ -236,6 +237,8 @@ void BuildController(Engine& e, Assets& assets, std::shared_ptr<Build> sp) {
   BuildPickupsAndHazards(e, s.layout, s.hud, s.free->transform(), s.career->transform());
   // The free map's pick-and-drop job (after the other starters: it joins their lists).
   BuildPickDropJob(e, assets, s.layout, s.hud, s.free->transform(), cam);
+  // The car chase (offered at its starter in the job hub; it reads the starters above).
+  BuildCarChase(e, assets, s.layout, s.hud, s.free->transform(), *s.timer, cam);
 
   auto& c = e.CreateObject("GameplayController").AddComponent<GameplayController>();
   c.levelsInfo = s.levels;

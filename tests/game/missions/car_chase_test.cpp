@@ -289,7 +289,7 @@ struct BuiltChase : GameplayFixture {
     job.playerPosition = {{0, 0.2f, 5}, 0};
     job.carStart = {{0, 0.2f, 40}, 0};
     job.route = {{0, 0.2f, 40}, {0, 0.2f, 400}, {300, 0.2f, 400}};
-    content::BuildCarChase(engine, assets, table, hud, free->transform());
+    content::BuildCarChase(engine, assets, table, hud, free->transform(), *timer, *camera);
 
     car = &engine.CreateObject("Car");
     car->setTag("Player");
