@@ -1,13 +1,14 @@
 // The driver's hands on the cabin wheel: the goals' poses and the open flags through the
 // wheel's stages, both hands mirrored, grip point 5 keeping its turn, and the IK pass.
 
+#include "game/vehicle/hands.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "game/vehicle/SteeringWheelRotation.h"
-#include "game/vehicle/hands.h"
 #include "platform/anim/anim.h"
 #include "platform/scene/scene.h"
 
