@@ -6,6 +6,7 @@
 #include "content/car/car_art.h"
 #include "content/car/player_car.h"
 #include "content/gameplay/car_chase.h"
+#include "content/garage/garage_choices.h"
 #include "content/gameplay/hud.h"
 #include "content/gameplay/pick_drop.h"
 #include "content/gameplay/pickups.h"
@@ -99,6 +100,7 @@ Template PlayerCar(Build& s) {
       turn.steerWheel = Ref<Transform>(*wheel);
       turn.RB = Ref<Rigidbody>(car.GetComponent<Rigidbody>());
     }
+    ApplyGarageChoices(car);  // the stored paint and rim
     Application* app = en.services().app;
     if (app && app->options().autopilot) {
       auto& pilot = car.AddComponent<Autopilot>();
