@@ -15,7 +15,7 @@ namespace kb::content {
 
 namespace {
 
-constexpr float kUpperArm = 0.36f, kForearm = 0.34f, kHand = 0.09f;
+constexpr float kUpperArm = 0.38f, kForearm = 0.36f, kHand = 0.09f;
 constexpr float kRimRadius = 0.18f;  // the cabin wheel's rim
 
 std::shared_ptr<Mesh> BoxAlongZ(const std::string& name, float length, float width) {
