@@ -41,7 +41,14 @@ TEST(KitCarTemplate, SettlesThenDrivesOffUnderThrottle) {
   EXPECT_EQ(engine.FindObjectsOfType<skidMarks>().size(), 4u);
 
   input.SetAxis("Vertical", 1);
-  step(180);
+  step(2);
+  // Pulling away, the slow-turning rear wheels under throttle mark the road; the front ones do not.
+  auto* rearMarks = root.transform().Find("WheelRL")->gameObject().GetComponent<skidMarks>();
+  auto* frontMarks = root.transform().Find("WheelFL")->gameObject().GetComponent<skidMarks>();
+  EXPECT_TRUE(rearMarks->skid);
+  EXPECT_FALSE(frontMarks->skid);
+  EXPECT_NE(engine.Find("Mark"), nullptr);
+  step(178);
   EXPECT_FALSE(kit->braked);
   EXPECT_GT(kit->speed, 10.0f);
   EXPECT_GT(root.transform().position().z, 2.0f) << "drives forwards";
