@@ -9,6 +9,7 @@
 #include "game/vehicle/kit/carCamera.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
+#include "platform/runtime/log.h"
 #include "platform/scene/scene.h"
 
 namespace kb::game {
@@ -126,10 +127,19 @@ TEST_F(ChaseCamera, LeavesTheCameraAloneWhileTheCarIsNotControlled) {
   EXPECT_EQ(chase->currentVelocity, dir);
 }
 
-TEST_F(ChaseCamera, WithoutAMainCameraNothingBreaks) {
+TEST_F(ChaseCamera, WithoutAMainCameraEveryFrameSaysSo) {
+  int lines = 0;
+  log::SetSink([&](log::Level, const std::string& line) {
+    if (line == "please add a camera to the scene with tag 'MainCamera' ") ++lines;
+  });
   camObj->setTag("Untagged");
-  Drive({0, 0, 10}, 0.2f);
-  EXPECT_GT(chase->currentVelocity.z, 0);
+  kit->controlled = false;  // said whether the car is controlled or not
+  Drive({0, 0, 10}, 0.05f);
+  kit->controlled = true;
+  Drive({0, 0, 10}, 0.05f);
+  log::SetSink(nullptr);
+  EXPECT_EQ(lines, 6);
+  EXPECT_GT(chase->currentVelocity.z, 0);  // the direction of travel is still smoothed
 }
 
 }  // namespace
