@@ -7,6 +7,7 @@
 #include "content/car/player_car.h"
 #include "content/gameplay/car_chase.h"
 #include "content/garage/garage_choices.h"
+#include "content/kit/driver.h"
 #include "content/gameplay/hud.h"
 #include "content/gameplay/pick_drop.h"
 #include "content/gameplay/pickups.h"
@@ -99,6 +100,7 @@ Template PlayerCar(Build& s) {
       auto& turn = car.AddComponent<SteeringWheelRotation>();
       turn.steerWheel = Ref<Transform>(*wheel);
       turn.RB = Ref<Rigidbody>(car.GetComponent<Rigidbody>());
+      AddDriver(en, car);  // the driver's hands follow the wheel
     }
     ApplyGarageChoices(car);  // the stored paint and rim
     Application* app = en.services().app;
