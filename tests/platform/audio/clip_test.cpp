@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct WavSpec {
+struct WavLayout {
   uint16_t tag = 1;  // 1 PCM, 3 float, 0xFFFE extensible
   uint16_t channels = 1;
   uint32_t rate = 22050;
@@ -27,7 +27,7 @@ void Put32(std::string& s, uint32_t v) {
 }
 
 /// A WAVE file of the given layout holding `frames` frames of a ramp -0.5..0.5.
-std::string MakeWav(const WavSpec& w, int frames) {
+std::string MakeWav(const WavLayout& w, int frames) {
   std::string data;
   for (int f = 0; f < frames; ++f)
     for (int c = 0; c < w.channels; ++c) {
@@ -122,7 +122,7 @@ TEST(AudioClip, BadLayoutsAreRefusedWithOneLineEach) {
 
 TEST_F(ClipFiles, ReadsTheCommonWaveLayouts) {
   struct Case {
-    WavSpec spec;
+    WavLayout layout;
     AudioClip::Format format;
   };
   const Case cases[] = {
@@ -135,19 +135,19 @@ TEST_F(ClipFiles, ReadsTheCommonWaveLayouts) {
       {{0xFFFE, 1, 44100, 16}, AudioClip::Format::Int16},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.spec.bits) + " bits, " + std::to_string(c.spec.channels) +
-                 " channels, tag " + std::to_string(c.spec.tag));
-    auto clip = AudioClip::LoadWav(Write("ramp.wav", MakeWav(c.spec, 1000)));
+    SCOPED_TRACE(std::to_string(c.layout.bits) + " bits, " + std::to_string(c.layout.channels) +
+                 " channels, tag " + std::to_string(c.layout.tag));
+    auto clip = AudioClip::LoadWav(Write("ramp.wav", MakeWav(c.layout, 1000)));
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "ramp");
     EXPECT_EQ(clip->format(), c.format);
-    EXPECT_EQ(clip->channels(), c.spec.channels);
-    EXPECT_EQ(clip->frequency(), int(c.spec.rate));
+    EXPECT_EQ(clip->channels(), c.layout.channels);
+    EXPECT_EQ(clip->frequency(), int(c.layout.rate));
     EXPECT_EQ(clip->samples(), 1000);
-    float tol = c.spec.bits == 8 ? 0.01f : 1e-4f;
+    float tol = c.layout.bits == 8 ? 0.01f : 1e-4f;
     EXPECT_NEAR(clip->SampleAt(0), -0.5f, tol);
     EXPECT_NEAR(clip->SampleAt(750), 0.25f, tol);
-    if (c.spec.channels == 2) {
+    if (c.layout.channels == 2) {
       EXPECT_NEAR(clip->SampleAt(750, 1), -0.25f, tol);
     }
   }
