@@ -296,17 +296,17 @@ std::shared_ptr<Mesh> MeshBuilder::Build(const std::string& name) const {
   mesh->setVertices(positions_);
   mesh->setSubMeshCount(slotCount());
   for (int s = 0; s < slotCount(); ++s) mesh->setTriangles(tris_[s], s);
-  mesh->setNormals(normals_);
-  mesh->setUv(uvs_);
-  bool tinted = false;
-  for (const Color& c : colors_)
-    if (!(c == Color::white())) {
-      tinted = true;
-      break;
-    }
-  if (tinted) mesh->setColors(colors_);
-  mesh->RecalculateBounds();
+  FinishMesh(*mesh);
   return mesh;
+}
+
+void MeshBuilder::FinishMesh(Mesh& mesh) const {
+  mesh.setNormals(normals_);
+  mesh.setUv(uvs_);
+  // Colours only when some vertex is tinted: white everywhere draws the same without them.
+  if (std::any_of(colors_.begin(), colors_.end(), [](const Color& c) { return !(c == Color::white()); }))
+    mesh.setColors(colors_);
+  mesh.RecalculateBounds();
 }
 
 std::shared_ptr<Mesh> MeshBuilder::BuildUsed(const std::string& name,
@@ -318,16 +318,7 @@ std::shared_ptr<Mesh> MeshBuilder::BuildUsed(const std::string& name,
   mesh->setVertices(positions_);
   mesh->setSubMeshCount(std::max<int>(1, static_cast<int>(used.size())));
   for (size_t i = 0; i < used.size(); ++i) mesh->setTriangles(tris_[used[i]], static_cast<int>(i));
-  mesh->setNormals(normals_);
-  mesh->setUv(uvs_);
-  bool tinted = false;
-  for (const Color& c : colors_)
-    if (!(c == Color::white())) {
-      tinted = true;
-      break;
-    }
-  if (tinted) mesh->setColors(colors_);
-  mesh->RecalculateBounds();
+  FinishMesh(*mesh);
   return mesh;
 }
 

@@ -117,6 +117,8 @@ class MeshBuilder {
 
  private:
   int Vertex(const Vector3& p, const Vector3& n, Vector2 uv);
+  /// Normals, texture coordinates, colours (when any vertex is tinted) and bounds.
+  void FinishMesh(Mesh& mesh) const;
   /// Adds triangle i, j, k wound to face `facing` (clockwise seen from that side).
   void Ordered(int slot, int i, int j, int k, const Vector3& facing);
 

@@ -236,6 +236,7 @@ struct GlDevice::Impl {
 
   bool Init();
   void Release();
+  void BindBuffers(GpuMesh& g);
   GpuMesh& MeshFor(const Mesh& m);
   GpuMesh& BatchFor(const StaticBatch& b);
   GLuint TextureFor(const Texture* t);
@@ -411,21 +412,26 @@ void GlDevice::Impl::BuildSky() {
   glBindVertexArray(0);
 }
 
+// Makes the GPU mesh's vertex array and buffers on first use, and binds them.
+void GlDevice::Impl::BindBuffers(GpuMesh& g) {
+  if (g.vao) {
+    glBindVertexArray(g.vao);
+    return;
+  }
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  VertexLayout();
+}
+
 GpuMesh& GlDevice::Impl::MeshFor(const Mesh& m) {
   GpuMesh& g = meshes[&m];
   g.lastUsed = frame;
   if (g.vao && g.version == m.version()) return g;
-  if (!g.vao) {
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ibo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    VertexLayout();
-  } else {
-    glBindVertexArray(g.vao);
-  }
+  BindBuffers(g);
   std::vector<GpuVertex> verts;
   std::vector<uint32_t> idx;
   g.subFirst.clear();
@@ -470,17 +476,7 @@ GpuMesh& GlDevice::Impl::BatchFor(const StaticBatch& b) {
   GpuMesh& g = meshes[&b];
   g.lastUsed = frame;
   if (g.vao && g.version == b.version) return g;
-  if (!g.vao) {
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ibo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    VertexLayout();
-  } else {
-    glBindVertexArray(g.vao);
-  }
+  BindBuffers(g);
   Upload(GL_ARRAY_BUFFER, g.vbo, g.vboBytes, b.vertices.data(),
          b.vertices.size() * sizeof(GpuVertex), GL_STATIC_DRAW);
   Upload(GL_ELEMENT_ARRAY_BUFFER, g.ibo, g.iboBytes, b.indices.data(),
