@@ -1,12 +1,13 @@
 // Advert figures: composing an advert on the worker, a load answered within a frame, and
 // putting an interstitial on screen and taking it down again.
 
+#include "platform/packages/ads/ads.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "platform/config/game_settings.h"
-#include "platform/packages/ads/ads.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
 

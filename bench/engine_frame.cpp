@@ -31,7 +31,10 @@ void BM_Frame10kObjects(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(engine.objectCount());
   state.counters["pending_calls"] = static_cast<double>(engine.pendingInvokeCount());
 }
-BENCHMARK(BM_Frame10kObjects)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame10kObjects)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Scheduling and cancelling one call with n others pending: grows as log n.
 void BM_ScheduleAndCancel(benchmark::State& state) {
@@ -47,7 +50,10 @@ void BM_ScheduleAndCancel(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ScheduleAndCancel)->RangeMultiplier(8)->Range(64, 262144)->Complexity(benchmark::oLogN);
+BENCHMARK(BM_ScheduleAndCancel)
+    ->RangeMultiplier(8)
+    ->Range(64, 262144)
+    ->Complexity(benchmark::oLogN);
 
 }  // namespace
 

@@ -16,7 +16,8 @@ void MakeDemo(kb::AppOptions& o) {
   o.autopilot = true;
   if (o.scene == "Splash") o.scene = "Gameplay";
   if (o.inputPath.empty() && o.inputText.empty())
-    o.inputText = "0.0 wait-scene Gameplay\n0.5 click GameplayCanvas/ObjectivePanel/Card/OKButton\n";
+    o.inputText =
+        "0.0 wait-scene Gameplay\n0.5 click GameplayCanvas/ObjectivePanel/Card/OKButton\n";
   if (!o.seconds && !o.frames) o.seconds = 90.0;
 }
 
@@ -29,10 +30,12 @@ void PrintDemoResult(const kb::RunReport& r) {
                         : shown("GameplayCanvas/FailedPanel") ? "level failed"
                                                               : "still driving";
   int coins = 0;
-  if (auto it = r.prefs.find("TotalCoins"); it != r.prefs.end() && std::holds_alternative<int>(it->second))
+  if (auto it = r.prefs.find("TotalCoins");
+      it != r.prefs.end() && std::holds_alternative<int>(it->second))
     coins = std::get<int>(it->second);
-  std::printf("Demo: career level 1 on the autopilot, %.1f s of game time: %s, %d coins, %d error lines\n",
-              r.gameTime, outcome, coins, r.errors);
+  std::printf(
+      "Demo: career level 1 on the autopilot, %.1f s of game time: %s, %d coins, %d error lines\n",
+      r.gameTime, outcome, coins, r.errors);
 }
 
 }  // namespace

@@ -32,14 +32,19 @@ class Recorder : public Behaviour {
   }
   void FixedUpdate() override { ++fixedUpdates; }
   void OnDestroy() override { note("OnDestroy"); }
-  void Ping() { note("Ping"); ++pings; }
+  void Ping() {
+    note("Ping");
+    ++pings;
+  }
   void Tick() { ++ticks; }
 
   bool recordFrames = false;
   int updates = 0, fixedUpdates = 0, pings = 0, ticks = 0;
 
  private:
-  void note(const std::string& what) { journal_->push_back(label_.empty() ? what : label_ + "." + what); }
+  void note(const std::string& what) {
+    journal_->push_back(label_.empty() ? what : label_ + "." + what);
+  }
   std::shared_ptr<Journal> journal_;
   std::string label_;
 };

@@ -28,8 +28,8 @@ struct Kit {
     img.type = Image::Type::Sliced;
     img.color = palette::kPanel;
     if (!title.empty()) {
-      auto& t = MakeText(e, "Title", card.transform(), title, 64, {0.5f, 1.0f}, {0, -80}, {size.x - 80, 100},
-                         palette::kAccent);
+      auto& t = MakeText(e, "Title", card.transform(), title, 64, {0.5f, 1.0f}, {0, -80},
+                         {size.x - 80, 100}, palette::kAccent);
       t.bold = true;
     }
     shade.SetActive(false);
@@ -47,7 +47,8 @@ struct Kit {
     return t;
   }
   /// A rounded slot at the top of the screen with an icon-less counter in it.
-  GameObject& Slot(Transform& parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
+  GameObject& Slot(Transform& parent, const std::string& name, Vector2 anchor, Vector2 pos,
+                   Vector2 size) {
     auto& slot = MakeAnchored(e, name, parent, anchor, pos, size);
     auto& img = slot.AddComponent<Image>();
     img.sprite = sprites.Get(SpriteBank::kPanel);
@@ -70,31 +71,33 @@ GameplayHud BuildGameplayHud(Engine& e, Assets& assets) {
   // Counters along the top.
   auto& hud = MakeStretched(e, "Hud", canvas.transform());
   auto& coins = k.Slot(hud.transform(), "CoinSlot", {0, 1}, {190, -70}, {320, 96});
-  auto& coinIcon = MakeImage(e, "CoinIcon", coins.transform(), Color::white(), {0, 0.5f}, {56, 0}, {64, 64});
+  auto& coinIcon =
+      MakeImage(e, "CoinIcon", coins.transform(), Color::white(), {0, 0.5f}, {56, 0}, {64, 64});
   coinIcon.sprite = k.sprites.Get(SpriteBank::kCoin);
   coinIcon.raycastTarget = false;
-  h.coinsText = &MakeText(e, "CoinsText", coins.transform(), "0", 48, {0.5f, 0.5f}, {40, 0}, {200, 80},
-                          palette::kAccent, TextAnchor::MiddleLeft);
+  h.coinsText = &MakeText(e, "CoinsText", coins.transform(), "0", 48, {0.5f, 0.5f}, {40, 0},
+                          {200, 80}, palette::kAccent, TextAnchor::MiddleLeft);
   h.checkpointSlot = &k.Slot(hud.transform(), "CheckpointSlot", {0.5f, 1}, {-200, -70}, {320, 96});
-  MakeText(e, "Label", h.checkpointSlot->transform(), "CHECKPOINTS", 22, {0.5f, 1}, {0, -20}, {300, 30},
-           palette::kMuted);
+  MakeText(e, "Label", h.checkpointSlot->transform(), "CHECKPOINTS", 22, {0.5f, 1}, {0, -20},
+           {300, 30}, palette::kMuted);
   h.checkpointsText = &MakeText(e, "CheckpointsText", h.checkpointSlot->transform(), "0 / 0", 44,
                                 {0.5f, 0.5f}, {0, -10}, {300, 60}, palette::kText);
   h.timeSlot = &k.Slot(hud.transform(), "TimeSlot", {0.5f, 1}, {200, -70}, {320, 96});
-  MakeText(e, "Label", h.timeSlot->transform(), "TIME", 22, {0.5f, 1}, {0, -20}, {300, 30}, palette::kMuted);
-  h.timerText = &MakeText(e, "TimerText", h.timeSlot->transform(), "00:00", 44, {0.5f, 0.5f}, {0, -10},
-                          {300, 60}, palette::kText);
-  auto& hurry = MakeText(e, "HurryText", hud.transform(), "HURRY UP!", 72, {0.5f, 1}, {0, -200}, {900, 100},
-                         kStop);
+  MakeText(e, "Label", h.timeSlot->transform(), "TIME", 22, {0.5f, 1}, {0, -20}, {300, 30},
+           palette::kMuted);
+  h.timerText = &MakeText(e, "TimerText", h.timeSlot->transform(), "00:00", 44, {0.5f, 0.5f},
+                          {0, -10}, {300, 60}, palette::kText);
+  auto& hurry = MakeText(e, "HurryText", hud.transform(), "HURRY UP!", 72, {0.5f, 1}, {0, -200},
+                         {900, 100}, kStop);
   hurry.bold = true;
   h.hurryText = &hurry.gameObject();
   h.hurryText->SetActive(false);
-  h.pauseButton = &MakeButton(e, "PauseButton", hud.transform(), "II", {1, 1}, {-90, -80}, {120, 110},
-                              k.sprites.Get(SpriteBank::kButton), kNeutral, 48);
-  h.controlSwitch = &MakeButton(e, "ControlSwitch", hud.transform(), "", {1, 1}, {-90, -210}, {120, 110},
-                                k.sprites.Get(SpriteBank::kButton), kNeutral);
-  h.controlIcon = &MakeImage(e, "Icon", h.controlSwitch->transform(), Color::white(), {0.5f, 0.5f}, {0, 0},
-                             {84, 84});
+  h.pauseButton = &MakeButton(e, "PauseButton", hud.transform(), "II", {1, 1}, {-90, -80},
+                              {120, 110}, k.sprites.Get(SpriteBank::kButton), kNeutral, 48);
+  h.controlSwitch = &MakeButton(e, "ControlSwitch", hud.transform(), "", {1, 1}, {-90, -210},
+                                {120, 110}, k.sprites.Get(SpriteBank::kButton), kNeutral);
+  h.controlIcon = &MakeImage(e, "Icon", h.controlSwitch->transform(), Color::white(), {0.5f, 0.5f},
+                             {0, 0}, {84, 84});
   h.controlIcon->sprite = k.sprites.Get(SpriteBank::kIconWheel);
   h.controlIcon->preserveAspect = true;
   h.controlIcon->raycastTarget = false;
@@ -104,8 +107,8 @@ GameplayHud BuildGameplayHud(Engine& e, Assets& assets) {
   h.rewardPopup = &k.Panel(canvas.transform(), "RewardPopup", "Well driven!", {820, 420});
   k.Body(*h.rewardPopup, "+2,000 coins", {0, -40});
   h.jobOffer = &k.Panel(canvas.transform(), "JobOffer", "", {900, 520});
-  h.jobTitle = &MakeText(e, "Title", h.jobOffer->transform().GetChild(0), "", 56, {0.5f, 1}, {0, -80},
-                         {820, 90}, palette::kAccent);
+  h.jobTitle = &MakeText(e, "Title", h.jobOffer->transform().GetChild(0), "", 56, {0.5f, 1},
+                         {0, -80}, {820, 90}, palette::kAccent);
   h.jobDescription = &k.Body(*h.jobOffer, "");
   h.jobAccept = &k.Btn(*h.jobOffer, "AcceptButton", "ACCEPT", {0, 110}, kGo, {360, 120});
 

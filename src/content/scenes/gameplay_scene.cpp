@@ -6,19 +6,19 @@
 #include "content/car/car_art.h"
 #include "content/car/player_car.h"
 #include "content/gameplay/car_chase.h"
-#include "content/garage/garage_choices.h"
-#include "content/kit/driver.h"
 #include "content/gameplay/hud.h"
 #include "content/gameplay/pick_drop.h"
 #include "content/gameplay/pickups.h"
+#include "content/garage/garage_choices.h"
+#include "content/kit/driver.h"
 #include "content/menus/run_wide_objects.h"
 #include "content/scenes/scene_builders.h"
 #include "content/world/checkpoint_gate.h"
 #include "content/world/city_art.h"
 #include "content/world/city_plan.h"
 #include "content/world/environment.h"
-#include "content/world/night_switch.h"
 #include "content/world/level_table.h"
+#include "content/world/night_switch.h"
 #include "game/gameplay/ExitButtonGameplayHandler.h"
 #include "game/gameplay/GamePlaySceneBackHandler.h"
 #include "game/gameplay/GameplayButtonsHandler.h"
@@ -31,8 +31,8 @@
 #include "game/missions/TimedCheckpointLevel.h"
 #include "game/vehicle/Autopilot.h"
 #include "game/vehicle/CarControls.h"
-#include "game/vehicle/SteeringWheelRotation.h"
 #include "game/vehicle/FollowCamera.h"
+#include "game/vehicle/SteeringWheelRotation.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio.h"
 #include "platform/packages/sky/sky_system.h"
@@ -95,7 +95,8 @@ Template PlayerCar(Build& s) {
   Template body = PlayerCarTemplate(s.carArt, s.layout.free.start);
   return Template("PlayerCar", [body](Engine& en) -> GameObject& {
     GameObject& car = body.BuildRaw(en);
-    if (Transform* arrow = car.transform().Find("CarArrow")) arrow->gameObject().AddComponent<CarArrow>();
+    if (Transform* arrow = car.transform().Find("CarArrow"))
+      arrow->gameObject().AddComponent<CarArrow>();
     if (Transform* wheel = car.transform().Find("Cabin/SteeringWheel")) {
       auto& turn = car.AddComponent<SteeringWheelRotation>();
       turn.steerWheel = Ref<Transform>(*wheel);
@@ -106,7 +107,9 @@ Template PlayerCar(Build& s) {
     Application* app = en.services().app;
     if (app && app->options().autopilot) {
       auto& pilot = car.AddComponent<Autopilot>();
-      pilot.planRoute = [](const Vector3& from, const Vector3& to) { return CityRoads().Route(from, to); };
+      pilot.planRoute = [](const Vector3& from, const Vector3& to) {
+        return CityRoads().Route(from, to);
+      };
     }
     return car;
   });
@@ -138,7 +141,8 @@ void BuildLogic(Engine& e, Assets& assets, Build& s) {
   auto& exit = h.exitDialog->AddComponent<ExitButtonGameplayHandler>();
   OnClick(h.exitYes, exit, &ExitButtonGameplayHandler::ExitGameplayYesPressed);
   OnClick(h.exitNo, exit, &ExitButtonGameplayHandler::ExitGameplayNoPressed);
-  e.CreateObject("BackKey").AddComponent<GamePlaySceneBackHandler>().ExitDialogue = Ref<GameObject>(*h.exitDialog);
+  e.CreateObject("BackKey").AddComponent<GamePlaySceneBackHandler>().ExitDialogue =
+      Ref<GameObject>(*h.exitDialog);
 
   // The control-scheme switch (three schemes: buttons, wheel, tilt).
   auto& schemes = e.CreateObject("CarControls").AddComponent<CarControls>();
@@ -148,11 +152,13 @@ void BuildLogic(Engine& e, Assets& assets, Build& s) {
   schemes.steering = assets.sprites().Get(SpriteBank::kIconWheel);
   schemes.mobileTilt = assets.sprites().Get(SpriteBank::kIconTilt);
   schemes.simpleuttons = assets.sprites().Get(SpriteBank::kIconButtons);
-  if (h.controls->gasButton) schemes.raceButton = Ref<GameObject>(h.controls->gasButton->gameObject());
+  if (h.controls->gasButton)
+    schemes.raceButton = Ref<GameObject>(h.controls->gasButton->gameObject());
   OnClick(h.controlSwitch, schemes, &CarControls::changeControls);
 
   // The car reads the on-screen controls through the link on the controls' object.
-  h.controls->gameObject().AddComponent<DrivingControlsLink>().widgets = Ref<DrivingControls>(*h.controls);
+  h.controls->gameObject().AddComponent<DrivingControlsLink>().widgets =
+      Ref<DrivingControls>(*h.controls);
 }
 
 void BuildCareer(Engine& e, Build& s) {
@@ -185,7 +191,8 @@ void BuildFree(Engine& e, Build& s) {
   std::vector<GameObject*> chains;
   for (size_t i = 0; i < s.layout.free.checkpointJobs.size(); ++i) {
     const CheckpointJob& job = s.layout.free.checkpointJobs[i];
-    auto& zone = e.CreateObject(job.timed ? "TimedCheckpointsStarter" : "CheckpointsStarter", &s.free->transform());
+    auto& zone = e.CreateObject(job.timed ? "TimedCheckpointsStarter" : "CheckpointsStarter",
+                                &s.free->transform());
     zone.transform().SetPositionAndRotation(job.starter.position, job.starter.rotation());
     auto& box = zone.AddComponent<BoxCollider>();
     box.setIsTrigger(true);
@@ -201,7 +208,8 @@ void BuildFree(Engine& e, Build& s) {
       st = &zone.AddComponent<TimeLessCheckpointsLevel>();
     }
     auto& startObj = e.CreateObject("JobStart", &zone.transform());
-    startObj.transform().SetPositionAndRotation(job.playerPosition.position, job.playerPosition.rotation());
+    startObj.transform().SetPositionAndRotation(job.playerPosition.position,
+                                                job.playerPosition.rotation());
     auto& chain = BuildChain(e, s, std::string(job.timed ? "Timed" : "Untimed") + "Checkpoints",
                              s.free->transform(), job.checkpoints);
     chain.SetActive(false);

@@ -20,8 +20,8 @@ GameObject& BuildLoadingCanvas(Engine& e) {
   bar.fillMethod = Image::FillMethod::Horizontal;
   bar.fillOrigin = Image::Left;
   bar.setFillAmount(0);
-  auto& text = MakeText(e, "ProgressText", screen.transform(), "0%", 40, {0.5f, 0.5f},
-                        {0, -70}, {400, 60}, palette::kText);
+  auto& text = MakeText(e, "ProgressText", screen.transform(), "0%", 40, {0.5f, 0.5f}, {0, -70},
+                        {400, 60}, palette::kText);
 
   auto& manager = root.AddComponent<game::LoadingManager>();
   manager.loadingScreen = Ref<GameObject>(screen);

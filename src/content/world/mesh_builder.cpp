@@ -304,7 +304,8 @@ void MeshBuilder::FinishMesh(Mesh& mesh) const {
   mesh.setNormals(normals_);
   mesh.setUv(uvs_);
   // Colours only when some vertex is tinted: white everywhere draws the same without them.
-  if (std::any_of(colors_.begin(), colors_.end(), [](const Color& c) { return !(c == Color::white()); }))
+  if (std::any_of(colors_.begin(), colors_.end(),
+                  [](const Color& c) { return !(c == Color::white()); }))
     mesh.setColors(colors_);
   mesh.RecalculateBounds();
 }

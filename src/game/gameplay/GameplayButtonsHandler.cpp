@@ -10,10 +10,13 @@
 
 namespace kb::game {
 
-void GameplayButtonsHandler::Awake() { Instance = Ref<GameplayButtonsHandler>(*this); }
+void GameplayButtonsHandler::Awake() {
+  Instance = Ref<GameplayButtonsHandler>(*this);
+}
 
 void GameplayButtonsHandler::ButtonSound() {
-  if (SoundAndMusicController::Instance) SoundAndMusicController::Instance->PlayButtonPressedSound();
+  if (SoundAndMusicController::Instance)
+    SoundAndMusicController::Instance->PlayButtonPressedSound();
 }
 
 void GameplayButtonsHandler::PauseButtonPressed() {
@@ -56,7 +59,9 @@ void GameplayButtonsHandler::LevelObjectiveOKButtonPressed() {
   levelObjectiveScreen->SetActive(false);
 }
 
-void GameplayButtonsHandler::ShowObjective() { levelObjectiveScreen->SetActive(true); }
+void GameplayButtonsHandler::ShowObjective() {
+  levelObjectiveScreen->SetActive(true);
+}
 
 void GameplayButtonsHandler::GameCompleted() {
   int s = prefs().GetInt(GameConstants::SelectedLevel, 0);

@@ -8,7 +8,9 @@
 
 namespace kb::game {
 
-void GameplayController::Awake() { Instance = Ref<GameplayController>(*this); }
+void GameplayController::Awake() {
+  Instance = Ref<GameplayController>(*this);
+}
 
 void GameplayController::Start() {
   if (LoadingManager::Instance) LoadingManager::Instance->HideLoading();
@@ -58,7 +60,8 @@ void GameplayController::InitLevels() {
     if (info.isCheckpointLevel) UpdateCheckPointsText();
     checkpointSlot->SetActive(info.isCheckpointLevel);
   }
-  if (nextLevelButton) nextLevelButton->SetActive(levelNo + 1 < static_cast<int>(levelsInfo.size()));
+  if (nextLevelButton)
+    nextLevelButton->SetActive(levelNo + 1 < static_cast<int>(levelsInfo.size()));
 }
 
 void GameplayController::InitCar() {
@@ -80,8 +83,8 @@ void GameplayController::UpdateUI() {
 }
 
 void GameplayController::UpdateCheckPointsText() {
-  checkpointsText->text =
-      std::to_string(checkpointsPassed) + " / " + std::to_string(selectedLevelInfo.totalCheckPoints);
+  checkpointsText->text = std::to_string(checkpointsPassed) + " / " +
+                          std::to_string(selectedLevelInfo.totalCheckPoints);
 }
 
 void GameplayController::UpdateFreeModeCheckPointsText() {

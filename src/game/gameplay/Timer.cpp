@@ -13,7 +13,8 @@ namespace {
 // Two digits at least, with the sign in front of negative fields ("-01").
 std::string D2(int64_t v) {
   char buf[24];
-  std::snprintf(buf, sizeof buf, v < 0 ? "-%02lld" : "%02lld", static_cast<long long>(v < 0 ? -v : v));
+  std::snprintf(buf, sizeof buf, v < 0 ? "-%02lld" : "%02lld",
+                static_cast<long long>(v < 0 ? -v : v));
   return buf;
 }
 }  // namespace
@@ -29,7 +30,9 @@ void Timer::Start() {
   Invoke("InitHurry", 5.0f);
 }
 
-void Timer::Update() { TimerText->text = GetTImeValueFormated(); }
+void Timer::Update() {
+  TimerText->text = GetTImeValueFormated();
+}
 
 void Timer::StartTimer(float startTime) {
   if (isRunning) CancelInvoke("TimerTickMS");
@@ -46,7 +49,9 @@ void Timer::PauseTimer() {
   CancelInvoke("TimerTickMS");
 }
 
-void Timer::StopTimer() { PauseTimer(); }
+void Timer::StopTimer() {
+  PauseTimer();
+}
 
 void Timer::ResumeTimer() {
   if (isRunning || !started_) return;
@@ -66,7 +71,9 @@ void Timer::TimeOver() {
   CancelInvoke("TimerTickMS");
 }
 
-void Timer::InitHurry() { isHurry = false; }
+void Timer::InitHurry() {
+  isHurry = false;
+}
 
 void Timer::HideHurry() {
   if (HurryText) HurryText->SetActive(false);

@@ -5,8 +5,12 @@
 
 namespace kb::game {
 
-void SplashController::Start() { Invoke("LoadMainMenu", 2.0f); }
+void SplashController::Start() {
+  Invoke("LoadMainMenu", 2.0f);
+}
 
-void SplashController::LoadMainMenu() { LoadingManager::Instance->LoadScene(GameConstants::MainMenu); }
+void SplashController::LoadMainMenu() {
+  LoadingManager::Instance->LoadScene(GameConstants::MainMenu);
+}
 
 }  // namespace kb::game

@@ -2,7 +2,9 @@
 
 namespace kb::game {
 
-void CarArrow::Start() { target = Ref<GameObject>(FindWithTag("CarArrowTarget")); }
+void CarArrow::Start() {
+  target = Ref<GameObject>(FindWithTag("CarArrowTarget"));
+}
 
 void CarArrow::Update() {
   if (target && target->activeInHierarchy()) {

@@ -2,6 +2,8 @@
 
 namespace kb::game {
 
-void TimeLessCheckpointsLevel::RemoveBlackOut() { blackout->SetActive(false); }
+void TimeLessCheckpointsLevel::RemoveBlackOut() {
+  blackout->SetActive(false);
+}
 
 }  // namespace kb::game

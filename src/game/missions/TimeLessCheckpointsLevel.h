@@ -13,7 +13,9 @@ class TimeLessCheckpointsLevel : public CheckpointJobStarter {
   void RemoveBlackOut();
 
  protected:
-  const char* Description() const override { return "Pass All the Checkpoints to get 2,000 Coins."; }
+  const char* Description() const override {
+    return "Pass All the Checkpoints to get 2,000 Coins.";
+  }
 };
 
 }  // namespace kb::game

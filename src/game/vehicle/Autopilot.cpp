@@ -8,7 +8,8 @@ namespace kb::game {
 void Autopilot::Start() {
   car_ = Ref<CarController>(gameObject().GetComponent<CarController>());
   if (!car_) {
-    log::Error("Autopilot on '" + gameObject().name() + "' needs a CarController on the same object");
+    log::Error("Autopilot on '" + gameObject().name() +
+               "' needs a CarController on the same object");
     setEnabled(false);
     return;
   }
@@ -42,13 +43,15 @@ void Autopilot::FixedUpdate() {
 
   // Move along the route: skip points already reached (on the flat).
   auto flat = [](Vector3 v) { return Vector3{v.x, 0, v.z}; };
-  while (next_ + 1 < route_.size() && Vector3::Distance(flat(route_[next_]), flat(pos)) < reachMetres) ++next_;
+  while (next_ + 1 < route_.size() &&
+         Vector3::Distance(flat(route_[next_]), flat(pos)) < reachMetres)
+    ++next_;
   aim_ = route_[next_];
 
   const Vector3 toAim = flat(aim_ - pos);
   const Vector3 fwd = flat(transform().forward()).normalized();
   const Vector3 dir = toAim.normalized();
-  float angle = Vector3::Angle(fwd, dir);  // degrees, 0..180
+  float angle = Vector3::Angle(fwd, dir);                              // degrees, 0..180
   float side = Vector3::Dot(Vector3::Cross(fwd, dir), Vector3::up());  // > 0: aim is to the right
   const float dt = time().fixedDeltaTime();
 

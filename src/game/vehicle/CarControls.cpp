@@ -4,9 +4,13 @@
 
 namespace kb::game {
 
-void CarControls::Awake() { Instance = Ref<CarControls>(*this); }
+void CarControls::Awake() {
+  Instance = Ref<CarControls>(*this);
+}
 
-void CarControls::Start() { setSimpleButtonsControls(); }
+void CarControls::Start() {
+  setSimpleButtonsControls();
+}
 
 void CarControls::setSimpleButtonsControls() {
   SteeringSettings::wheelSteering = false;

@@ -24,7 +24,8 @@ void FollowCamera::LateUpdate() {
     velocity_ = Vector3::zero();
     placed_ = true;
   } else if (dt > 0) {
-    transform().setPosition(Vector3::SmoothDamp(transform().position(), wanted, velocity_, smoothTime, dt));
+    transform().setPosition(
+        Vector3::SmoothDamp(transform().position(), wanted, velocity_, smoothTime, dt));
   }
   transform().LookAt(car.position() + heading_ * lookAhead + Vector3::up() * 1.0f);
 }

@@ -4,7 +4,9 @@
 
 namespace kb::game {
 
-void SteeringWheelRotation::Start() { rot = steerWheel->localRotation(); }
+void SteeringWheelRotation::Start() {
+  rot = steerWheel->localRotation();
+}
 
 void SteeringWheelRotation::Update() {
   if (controlled) SteerWheelControl();
@@ -23,7 +25,8 @@ void SteeringWheelRotation::SteerWheelControl() {
   if (!car) return;  // no car to follow this frame: the wheel stays as it is
   currentSteerAngle = car->steerInput() * currentSteerAngle;
   timer += time().deltaTime() * steerWheelRotateFactor;
-  newAngle = Mathf::Lerp(oldAngle, steerwheelOffset + 10.0f * currentSteerAngle, Mathf::Clamp01(timer));
+  newAngle =
+      Mathf::Lerp(oldAngle, steerwheelOffset + 10.0f * currentSteerAngle, Mathf::Clamp01(timer));
   steerWheelAngle = newAngle;
   steerWheel->setLocalRotation(rot * Quaternion::Euler(0, steerWheelAngle, 0));
   oldAngle = steerWheelAngle;

@@ -8,7 +8,8 @@ namespace kb {
 
 namespace {
 constexpr const char* kUsage =
-    "usage: kerbside [--backend headless|offscreen|window] [--scene NAME] [--seconds S | --frames N] "
+    "usage: kerbside [--backend headless|offscreen|window] [--scene NAME] [--seconds S | --frames "
+    "N] "
     "[--prefs FILE] [--settings FILE] [--input FILE] [--record FILE] [--replay FILE] [--seed N] "
     "[--screenshot T:FILE] [--report FILE] [--frame-time S] [--size WxH] [--fullscreen] "
     "[--fps-cap N] [--autopilot] (see --help)";
@@ -43,7 +44,8 @@ bool ParseScreenshot(const std::string& s, ScreenshotRequest& out) {
 
 ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
   CLI::App app{"Kerbside: a driving game of checkpoints, parking jobs and car chases.", "kerbside"};
-  app.add_option("--backend", o.backend, "headless (no window), offscreen (GL, no display) or window")
+  app.add_option("--backend", o.backend,
+                 "headless (no window), offscreen (GL, no display) or window")
       ->check(CLI::IsMember({"headless", "offscreen", "window"}));
   app.add_option("--scene", o.scene, "start in this scene instead of \"Splash\"");
   double seconds = 0;
@@ -57,7 +59,8 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
   app.add_option("--settings", o.settingsPath, "settings file (default: the user's config folder)");
   app.add_option("--input", o.inputPath, "input script to play")->check(CLI::ExistingFile);
   app.add_option("--record", o.recordPath, "write every frame's input to this file");
-  app.add_option("--replay", o.replayPath, "play back a recorded input file")->check(CLI::ExistingFile);
+  app.add_option("--replay", o.replayPath, "play back a recorded input file")
+      ->check(CLI::ExistingFile);
   unsigned long long seed = 0;
   auto* seedOpt = app.add_option("--seed", seed, "seed of the random numbers");
   app.add_option("--report", o.reportPath, "write the final state as JSON to this file");
@@ -102,7 +105,8 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
   for (auto& s : shots) {
     ScreenshotRequest r;
     if (!ParseScreenshot(s, r)) {
-      std::fprintf(stderr, "kerbside: --screenshot wants T:FILE (game seconds, a file), not \"%s\"\n%s\n",
+      std::fprintf(stderr,
+                   "kerbside: --screenshot wants T:FILE (game seconds, a file), not \"%s\"\n%s\n",
                    s.c_str(), kUsage);
       return {false, 2};
     }

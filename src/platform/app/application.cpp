@@ -1,9 +1,9 @@
 #include "platform/app/application.h"
 
-#include <cmath>
-#include <cstdint>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -11,20 +11,20 @@
 
 #include "platform/anim/anim_system.h"
 #include "platform/app/prefs_writer.h"
+#include "platform/app/run_report.h"
 #include "platform/app/window_backend.h"
-#include "platform/render/renderer.h"
-#include "platform/render/screen.h"
+#include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/input_script.h"
 #include "platform/input/replay_source.h"
 #include "platform/input/script_source.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/app/run_report.h"
-#include "platform/audio/audio_system.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
 #include "platform/runtime/log.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
 namespace kb {
@@ -43,7 +43,8 @@ Application::Application(AppOptions options) : options_(std::move(options)) {}
 Application::~Application() {
   Finish();
   // The services leave before the engine: take them out of its frame first.
-  for (Module* m : std::initializer_list<Module*>{physics_.get(), renderer_.get(), ui_.get(), prefsWriter_.get()})
+  for (Module* m : std::initializer_list<Module*>{physics_.get(), renderer_.get(), ui_.get(),
+                                                  prefsWriter_.get()})
     if (m) engine_.RemoveModule(m);
   if (g_clock == &engine_.time()) {
     g_clock = nullptr;
@@ -56,15 +57,19 @@ bool Application::Start(const std::function<void(Engine&)>& registerScenes) {
   // Input files are read first: a bad one ends the run before anything is touched.
   if (!OpenInputSources()) return false;
 
-  uint64_t seed = options_.seed ? *options_.seed
-                                : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  uint64_t seed =
+      options_.seed
+          ? *options_.seed
+          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine_.random().InitState(seed);
   g_clock = &engine_.time();
   Random::SetTickSource(&RunTicks);
 
-  settings_ = LoadSettings(options_.settingsPath.empty() ? DefaultSettingsPath() : options_.settingsPath);
+  settings_ =
+      LoadSettings(options_.settingsPath.empty() ? DefaultSettingsPath() : options_.settingsPath);
   prefs_ = options_.memoryPrefs ? Prefs::InMemory()
-                                : Prefs::Open(options_.prefsPath.empty() ? Prefs::DefaultPath() : options_.prefsPath);
+                                : Prefs::Open(options_.prefsPath.empty() ? Prefs::DefaultPath()
+                                                                         : options_.prefsPath);
   physics_ = std::make_unique<Physics>();
   renderer_ = std::make_unique<Renderer>();
   ui_ = std::make_unique<UiSystem>(engine_);
@@ -107,7 +112,9 @@ bool Application::Start(const std::function<void(Engine&)>& registerScenes) {
       return rt->screenCenter();
     };
     script_->onQuit = [this] { engine_.Quit(); };
-    script_->onScreenshot = [this](const std::string& file) { screenshots_.insert(screenshots_.begin(), {0, file}); };
+    script_->onScreenshot = [this](const std::string& file) {
+      screenshots_.insert(screenshots_.begin(), {0, file});
+    };
     engine_.OnSceneSwitched([this](const std::string& name) {
       script_->SceneActivated(name, engine_.time().timeAsDouble());
     });
@@ -177,8 +184,9 @@ void Application::OnBackground(bool background) {
 
 void Application::SaveScreenshot(const std::string& path) {
   if (!window_) {
-    log::ErrorOnce("screenshot/headless",
-                   "screenshot " + path + ": the headless backend draws nothing; use --backend offscreen");
+    log::ErrorOnce(
+        "screenshot/headless",
+        "screenshot " + path + ": the headless backend draws nothing; use --backend offscreen");
     return;
   }
   if (window_->SaveScreenshot(path)) log::Info("Screenshot written to " + path);
@@ -210,8 +218,9 @@ void Application::PrepareLoop() {
   events_->onScreenshotKey = [this] {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    std::filesystem::path dir = xdg && *xdg ? std::filesystem::path(xdg) / "kerbside"
-                                            : std::filesystem::path(home ? home : ".") / ".local/share/kerbside";
+    std::filesystem::path dir =
+        xdg && *xdg ? std::filesystem::path(xdg) / "kerbside"
+                    : std::filesystem::path(home ? home : ".") / ".local/share/kerbside";
     dir /= "screenshots";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -231,7 +240,8 @@ bool Application::Frame() {
   if (window_) window_->PumpEvents(*events_);
   if (closed_) return false;
   float dt = static_cast<float>(options_.frameTime);
-  if (realTime_) dt = std::clamp(std::chrono::duration<float>(frameStart - lastFrame_).count(), 1e-4f, 0.1f);
+  if (realTime_)
+    dt = std::clamp(std::chrono::duration<float>(frameStart - lastFrame_).count(), 1e-4f, 0.1f);
   lastFrame_ = frameStart;
   if (replay_ && replay_->NextFrameTime()) dt = *replay_->NextFrameTime();
   // Read input: the script and the replay queue events, the state applies them.

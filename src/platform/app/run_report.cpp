@@ -10,7 +10,9 @@ namespace kb {
 
 namespace {
 // Floats as the shortest decimal that reads back as the same float (0.1f -> 0.1).
-double Shortest(float v) { return std::stod(FloatToString(v)); }
+double Shortest(float v) {
+  return std::stod(FloatToString(v));
+}
 }  // namespace
 
 std::string ReportJson(const RunReport& r) {

@@ -10,7 +10,9 @@
 namespace kb {
 
 WindowBackend::WindowBackend() = default;
-WindowBackend::~WindowBackend() { Close(); }
+WindowBackend::~WindowBackend() {
+  Close();
+}
 
 bool WindowBackend::Open(const std::string& kind, int width, int height, bool fullscreen,
                          bool vsync, Renderer& renderer, InputState& input) {
@@ -52,8 +54,12 @@ void WindowBackend::Close() {
   window_.reset();
 }
 
-int WindowBackend::width() const { return window_ ? window_->width() : 0; }
-int WindowBackend::height() const { return window_ ? window_->height() : 0; }
+int WindowBackend::width() const {
+  return window_ ? window_->width() : 0;
+}
+int WindowBackend::height() const {
+  return window_ ? window_->height() : 0;
+}
 
 void WindowBackend::PumpEvents(const Events& events) {
   if (!window_ || !isWindow_) return;

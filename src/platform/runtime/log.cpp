@@ -20,7 +20,8 @@ void write(Level level, const std::string& line) {
     return;
   }
   if (level == Level::Info && gQuiet) return;
-  const char* prefix = level == Level::Error ? "error: " : (level == Level::Warning ? "warning: " : "");
+  const char* prefix =
+      level == Level::Error ? "error: " : (level == Level::Warning ? "warning: " : "");
   std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
 }
 
@@ -30,9 +31,15 @@ bool firstTime(const std::string& key) {
 }
 }  // namespace
 
-void Info(const std::string& line) { write(Level::Info, line); }
-void Warning(const std::string& line) { write(Level::Warning, line); }
-void Error(const std::string& line) { write(Level::Error, line); }
+void Info(const std::string& line) {
+  write(Level::Info, line);
+}
+void Warning(const std::string& line) {
+  write(Level::Warning, line);
+}
+void Error(const std::string& line) {
+  write(Level::Error, line);
+}
 void ErrorOnce(const std::string& key, const std::string& line) {
   if (firstTime(key)) Error(line);
 }

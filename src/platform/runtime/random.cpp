@@ -12,9 +12,9 @@ uint64_t splitmix(uint64_t& x) {
 }
 int32_t steadyTick() {
   static const auto start = std::chrono::steady_clock::now();
-  return static_cast<int32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-          .count());
+  return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - start)
+                                  .count());
 }
 int32_t (*gTickSource)() = &steadyTick;
 }  // namespace
@@ -42,11 +42,19 @@ int Random::Range(int lo, int hi) {
   return static_cast<int>(lo + static_cast<int64_t>(NextU64() % span));
 }
 
-float Random::value() { return static_cast<float>((NextU64() >> 40) / double((1ull << 24) - 1)); }
+float Random::value() {
+  return static_cast<float>((NextU64() >> 40) / double((1ull << 24) - 1));
+}
 
-float Random::Range(float lo, float hi) { return lo + (hi - lo) * value(); }
+float Random::Range(float lo, float hi) {
+  return lo + (hi - lo) * value();
+}
 
-int32_t Random::TickCount() { return gTickSource(); }
-void Random::SetTickSource(int32_t (*source)()) { gTickSource = source ? source : &steadyTick; }
+int32_t Random::TickCount() {
+  return gTickSource();
+}
+void Random::SetTickSource(int32_t (*source)()) {
+  gTickSource = source ? source : &steadyTick;
+}
 
 }  // namespace kb

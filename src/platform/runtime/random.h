@@ -18,11 +18,14 @@ class Random {
   float value();
   uint64_t NextU64();
 
-  /// Milliseconds since the run started, as the engine counts them (deterministic in headless runs).
+  /// Milliseconds since the run started, as the engine counts them (deterministic in headless
+  /// runs).
   static int32_t TickCount();
   static void SetTickSource(int32_t (*source)());
   /// A generator seeded from the millisecond tick.
-  static Random FromTick() { return Random(static_cast<uint64_t>(static_cast<uint32_t>(TickCount()))); }
+  static Random FromTick() {
+    return Random(static_cast<uint64_t>(static_cast<uint32_t>(TickCount())));
+  }
 
  private:
   uint64_t s_[2];

@@ -19,8 +19,8 @@ namespace kb {
 class Routine {
  public:
   struct promise_type {
-    double wakeAt = -1.0;         // scaled time to resume at; < 0: next frame
-    double waitSeconds = -1.0;    // set by WaitForSeconds until the scheduler converts it
+    double wakeAt = -1.0;       // scaled time to resume at; < 0: next frame
+    double waitSeconds = -1.0;  // set by WaitForSeconds until the scheduler converts it
     std::exception_ptr error;
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -20,18 +20,38 @@ void Behaviour::Invoke(const std::string& name, float delaySeconds) {
 void Behaviour::InvokeRepeating(const std::string& name, float delaySeconds, float periodSeconds) {
   engine().Invoke(*this, name, delaySeconds, periodSeconds, true);
 }
-void Behaviour::CancelInvoke(const std::string& name) { engine().CancelInvoke(*this, name); }
-void Behaviour::CancelInvoke() { engine().CancelInvoke(*this); }
-bool Behaviour::IsInvoking(const std::string& name) const { return engine().IsInvoking(*this, name); }
-bool Behaviour::IsInvoking() const { return !invokes_.empty(); }
+void Behaviour::CancelInvoke(const std::string& name) {
+  engine().CancelInvoke(*this, name);
+}
+void Behaviour::CancelInvoke() {
+  engine().CancelInvoke(*this);
+}
+bool Behaviour::IsInvoking(const std::string& name) const {
+  return engine().IsInvoking(*this, name);
+}
+bool Behaviour::IsInvoking() const {
+  return !invokes_.empty();
+}
 
-int Behaviour::StartCoroutine(Routine routine) { return engine().StartRoutine(*this, std::move(routine)); }
-void Behaviour::StopCoroutine(int id) { engine().StopRoutine(*this, id); }
-void Behaviour::StopAllCoroutines() { engine().StopRoutines(*this); }
+int Behaviour::StartCoroutine(Routine routine) {
+  return engine().StartRoutine(*this, std::move(routine));
+}
+void Behaviour::StopCoroutine(int id) {
+  engine().StopRoutine(*this, id);
+}
+void Behaviour::StopAllCoroutines() {
+  engine().StopRoutines(*this);
+}
 
-Time& Behaviour::time() const { return engine().time(); }
-Random& Behaviour::random() const { return engine().random(); }
-Services& Behaviour::services() const { return engine().services(); }
+Time& Behaviour::time() const {
+  return engine().time();
+}
+Random& Behaviour::random() const {
+  return engine().random();
+}
+Services& Behaviour::services() const {
+  return engine().services();
+}
 
 Prefs& Behaviour::prefs() const {
   if (!engine().services().prefs) throw std::runtime_error("this run has no stored settings");
@@ -42,18 +62,33 @@ InputState& Behaviour::input() const {
   return *engine().services().input;
 }
 
-GameObject* Behaviour::Find(const std::string& name) const { return engine().Find(name); }
-GameObject* Behaviour::FindWithTag(const std::string& tag) const { return engine().FindWithTag(tag); }
+GameObject* Behaviour::Find(const std::string& name) const {
+  return engine().Find(name);
+}
+GameObject* Behaviour::FindWithTag(const std::string& tag) const {
+  return engine().FindWithTag(tag);
+}
 std::vector<GameObject*> Behaviour::FindGameObjectsWithTag(const std::string& tag) const {
   return engine().FindGameObjectsWithTag(tag);
 }
-GameObject& Behaviour::Instantiate(const Template& t) const { return engine().Instantiate(t); }
-GameObject& Behaviour::Instantiate(const Template& t, const Vector3& pos, const Quaternion& rot) const {
+GameObject& Behaviour::Instantiate(const Template& t) const {
+  return engine().Instantiate(t);
+}
+GameObject& Behaviour::Instantiate(const Template& t, const Vector3& pos,
+                                   const Quaternion& rot) const {
   return engine().Instantiate(t, pos, rot);
 }
-void Behaviour::Destroy(GameObject* obj, float delaySeconds) const { engine().Destroy(obj, delaySeconds); }
-void Behaviour::Destroy(Component* c) const { engine().Destroy(c); }
-void Behaviour::DestroyImmediate(GameObject* obj) const { engine().DestroyImmediate(obj); }
-void Behaviour::DontDestroyOnLoad(GameObject& obj) const { engine().DontDestroyOnLoad(obj); }
+void Behaviour::Destroy(GameObject* obj, float delaySeconds) const {
+  engine().Destroy(obj, delaySeconds);
+}
+void Behaviour::Destroy(Component* c) const {
+  engine().Destroy(c);
+}
+void Behaviour::DestroyImmediate(GameObject* obj) const {
+  engine().DestroyImmediate(obj);
+}
+void Behaviour::DontDestroyOnLoad(GameObject& obj) const {
+  engine().DontDestroyOnLoad(obj);
+}
 
 }  // namespace kb

@@ -125,8 +125,8 @@ class Behaviour : public Component {
   friend class Engine;
   bool started_ = false;
   bool wantsUpdate_ = true, wantsLateUpdate_ = true, wantsFixedUpdate_ = true, wantsGUI_ = true;
-  bool stopped_ = false;  // destroyed: never called again
-  int slot_ = -1;                // index in the engine's behaviour list
+  bool stopped_ = false;           // destroyed: never called again
+  int slot_ = -1;                  // index in the engine's behaviour list
   std::vector<uint64_t> invokes_;  // keys of this behaviour's pending delayed calls
   std::vector<int> routines_;      // ids of its running routines
 };
@@ -134,11 +134,16 @@ class Behaviour : public Component {
 }  // namespace kb
 
 /// Names the class in log lines.
-#define KB_BEHAVIOUR(Class) \
- public:                    \
-  const char* typeName() const override { return #Class; }
+#define KB_BEHAVIOUR(Class)               \
+ public:                                  \
+  const char* typeName() const override { \
+    return #Class;                        \
+  }
 
-#define KB_INVOCABLE_OP_(Class, op) std::pair<const char*, void (Class::*)()>{#op, &Class::op}
+#define KB_INVOCABLE_OP_(Class, op)           \
+  std::pair<const char*, void (Class::*)()> { \
+#op, &Class::op                           \
+  }
 #define KB_INVOCABLE_1(C, a) KB_INVOCABLE_OP_(C, a)
 #define KB_INVOCABLE_2(C, a, ...) KB_INVOCABLE_OP_(C, a), KB_INVOCABLE_1(C, __VA_ARGS__)
 #define KB_INVOCABLE_3(C, a, ...) KB_INVOCABLE_OP_(C, a), KB_INVOCABLE_2(C, __VA_ARGS__)
@@ -151,12 +156,12 @@ class Behaviour : public Component {
 #define KB_INVOCABLE_10(C, a, ...) KB_INVOCABLE_OP_(C, a), KB_INVOCABLE_9(C, __VA_ARGS__)
 #define KB_INVOCABLE_PICK_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, N, ...) N
 /// Declares the operations of Class that delayed calls may address by name.
-#define KB_INVOCABLE(Class, ...)                                                               \
- public:                                                                                       \
-  const ::kb::InvokeTable& invokeTable() const override {                                      \
-    static const ::kb::InvokeTable table = ::kb::InvokeTable::Of<Class>(                       \
-        {KB_INVOCABLE_PICK_(__VA_ARGS__, KB_INVOCABLE_10, KB_INVOCABLE_9, KB_INVOCABLE_8,       \
-                            KB_INVOCABLE_7, KB_INVOCABLE_6, KB_INVOCABLE_5, KB_INVOCABLE_4,    \
+#define KB_INVOCABLE(Class, ...)                                                                   \
+ public:                                                                                           \
+  const ::kb::InvokeTable& invokeTable() const override {                                          \
+    static const ::kb::InvokeTable table = ::kb::InvokeTable::Of<Class>(                           \
+        {KB_INVOCABLE_PICK_(__VA_ARGS__, KB_INVOCABLE_10, KB_INVOCABLE_9, KB_INVOCABLE_8,          \
+                            KB_INVOCABLE_7, KB_INVOCABLE_6, KB_INVOCABLE_5, KB_INVOCABLE_4,        \
                             KB_INVOCABLE_3, KB_INVOCABLE_2, KB_INVOCABLE_1)(Class, __VA_ARGS__)}); \
-    return table;                                                                              \
+    return table;                                                                                  \
   }

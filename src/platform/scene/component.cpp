@@ -5,8 +5,12 @@
 
 namespace kb {
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+Engine& Component::engine() const {
+  return owner_->engine();
+}
 
 void Component::setEnabled(bool on) {
   if (on == enabled_) return;

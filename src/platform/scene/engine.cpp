@@ -76,7 +76,8 @@ void Engine::register_(std::shared_ptr<GameObject> obj, Transform* parent) {
 }
 
 void Engine::BeginConstruction() {
-  constructionStack_.push_back(constructionStack_.empty() ? &construction_ : constructionStack_.back());
+  constructionStack_.push_back(constructionStack_.empty() ? &construction_
+                                                          : constructionStack_.back());
 }
 
 void Engine::EndConstruction() {
@@ -267,7 +268,9 @@ void Engine::destroyNow(GameObject& go) {
   }
   if (go.pending_) {
     // Still being built: it must not be released later.
-    auto drop = [&](std::vector<GameObject*>& v) { v.erase(std::remove(v.begin(), v.end(), &go), v.end()); };
+    auto drop = [&](std::vector<GameObject*>& v) {
+      v.erase(std::remove(v.begin(), v.end(), &go), v.end());
+    };
     drop(construction_);
     for (auto& l : loads_) drop(l.staged);
   }

@@ -139,7 +139,9 @@ class Engine {
   int activeSceneIndex() const { return activeSceneIndex_; }
   bool loading() const { return !loads_.empty(); }
   /// Called after every scene switch (the app uses it for input scripts).
-  void OnSceneSwitched(std::function<void(const std::string&)> fn) { sceneListeners_.push_back(std::move(fn)); }
+  void OnSceneSwitched(std::function<void(const std::string&)> fn) {
+    sceneListeners_.push_back(std::move(fn));
+  }
 
   // Delayed calls and routines (Behaviour's methods forward here).
   void Invoke(Behaviour& b, const std::string& name, float delay, float period, bool repeat);

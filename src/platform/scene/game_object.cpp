@@ -4,7 +4,8 @@
 
 namespace kb {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {
   auto t = std::make_shared<Transform>();
   t->owner_ = this;
   t->awoken_ = true;

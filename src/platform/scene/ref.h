@@ -33,8 +33,9 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* raw) {
-    if (raw) ptr_ = std::static_pointer_cast<T>(std::const_pointer_cast<Object>(
-                 static_cast<const Object*>(raw)->shared_from_this()));
+    if (raw)
+      ptr_ = std::static_pointer_cast<T>(
+          std::const_pointer_cast<Object>(static_cast<const Object*>(raw)->shared_from_this()));
   }
   Ref(T& raw) : Ref(&raw) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>

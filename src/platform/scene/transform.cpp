@@ -16,7 +16,9 @@ namespace {
 std::atomic<uint64_t> g_stamp{0};
 }  // namespace
 
-void Transform::touch() { localVersion_ = ++g_stamp; }
+void Transform::touch() {
+  localVersion_ = ++g_stamp;
+}
 
 uint64_t Transform::version() const {
   uint64_t v = localVersion_;
@@ -158,7 +160,8 @@ Transform* Transform::Find(const std::string& path) const {
   size_t start = 0;
   while (at && start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (Transform* c : at->children_)
       if (!c->destroyed() && c->gameObject().name() == part) {

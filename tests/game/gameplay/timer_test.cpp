@@ -10,7 +10,7 @@ TEST(TimerDisplay, UnitsReadAsSecondsShowHoursAndMinutes) {
   struct Case {
     float units;
     const char* text;
-  } cases[] = {{9000, "02:30"}, {700, "00:11"}, {0, "00:00"},      {-6, "00:00"},
+  } cases[] = {{9000, "02:30"},  {700, "00:11"},   {0, "00:00"},     {-6, "00:00"},
                {12000, "03:20"}, {86400, "00:00"}, {90000, "01:00"}, {59.9f, "00:00"}};
   for (auto& c : cases) EXPECT_EQ(Timer::Format(c.units), c.text) << c.units;
 }

@@ -19,8 +19,8 @@ TEST(LoadingManager, PercentTextIsTheTruncatedWholePercentage) {
   struct Case {
     float progress;
     const char* text;
-  } cases[] = {{0.0f, "0%"}, {0.45f, "45%"}, {0.999f, "99%"}, {0.29f, "29%"},
-               {0.5f, "50%"}, {1.0f, "100%"}};
+  } cases[] = {{0.0f, "0%"},   {0.45f, "45%"}, {0.999f, "99%"},
+               {0.29f, "29%"}, {0.5f, "50%"},  {1.0f, "100%"}};
   for (auto& c : cases) EXPECT_EQ(LoadingManager::PercentText(c.progress), c.text) << c.progress;
 }
 

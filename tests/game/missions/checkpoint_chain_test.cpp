@@ -6,8 +6,8 @@
 #include "game/gameplay/GameplayController.h"
 #include "game/missions/CarArrow.h"
 #include "game/missions/CheckPointScript.h"
-#include "game/missions/TimedCheckpointLevel.h"
 #include "game/missions/TimeLessCheckpointsLevel.h"
+#include "game/missions/TimedCheckpointLevel.h"
 #include "platform/ui/button.h"
 
 namespace kb::game::test {
@@ -41,7 +41,8 @@ struct ChainScene : GameplayFixture {
     c.LevelObjectiveText = text("Objective");
     c.TimeSlot = Ref<GameObject>(*timeSlot);
     c.checkpointSlot = Ref<GameObject>(*checkpointSlot);
-    c.environment = Template("Environment", [](Engine& e) -> GameObject& { return e.CreateObject("Environment"); });
+    c.environment = Template(
+        "Environment", [](Engine& e) -> GameObject& { return e.CreateObject("Environment"); });
     c.mainVehicle = Template("Car", [](Engine& e) -> GameObject& {
       auto& car = e.CreateObject("Car");
       car.setTag("Player");
@@ -189,7 +190,8 @@ TEST(JobStarter, OffersWhileInsideAndStartsTheTimedRun) {
   auto& starter = starterObj.AddComponent<TimedCheckpointLevel>();
   starter.UI = Ref<GameObject>(panel);
   starter.title = Ref<Text>(panel.AddComponent<Text>());
-  starter.description = Ref<Text>(s.engine.CreateObject("Desc", &panel.transform()).AddComponent<Text>());
+  starter.description =
+      Ref<Text>(s.engine.CreateObject("Desc", &panel.transform()).AddComponent<Text>());
   starter.acceptButton = Ref<Button>(button);
   starter.playerPosition = Ref<Transform>(s.engine.CreateObject("JobStart").transform());
   starter.levelObject = Ref<GameObject>(*s.levelObject);
@@ -207,7 +209,8 @@ TEST(JobStarter, OffersWhileInsideAndStartsTheTimedRun) {
   enter();
   EXPECT_TRUE(panel.activeSelf());
   EXPECT_EQ(starter.title->text, "Timed CheckPoints");
-  EXPECT_EQ(starter.description->text, "Pass All the Checkpoints in the given time to get 2,000 Coins.");
+  EXPECT_EQ(starter.description->text,
+            "Pass All the Checkpoints in the given time to get 2,000 Coins.");
   EXPECT_EQ(button.onClick.listenerCount(), 1);
   // Driving out before accepting withdraws the offer and its listener.
   s.car().transform().setPosition({50, 0, -30});

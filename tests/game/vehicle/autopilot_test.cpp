@@ -1,7 +1,8 @@
 // The autopilot drives the car through a row of gates, one active at a time.
+#include "game/vehicle/Autopilot.h"
+
 #include <gtest/gtest.h>
 
-#include "game/vehicle/Autopilot.h"
 #include "platform/packages/vehicle/car_fixture.h"
 
 namespace kb::game {

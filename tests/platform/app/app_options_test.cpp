@@ -1,9 +1,10 @@
 // The command line: good options are read, bad ones end the run with status 2.
+#include "platform/app/app_options.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/app_options.h"
 #include "platform/app/run_report.h"
 
 namespace kb {

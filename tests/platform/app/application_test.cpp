@@ -1,11 +1,12 @@
 // A whole headless run: options in, scenes registered, frames run, report out.
+#include "platform/app/application.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/app/application.h"
 #include "platform/input/input_state.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
@@ -28,13 +29,15 @@ void Register(Engine& e) {
   e.RegisterScene("First", 0, [](SceneBuilder& b) {
     b.Step("coins", [&b] { b.engine().CreateObject("Coins").AddComponent<Coins>(); });
   });
-  e.RegisterScene("Second", 1, [](SceneBuilder& b) { b.Step("empty", [&b] { b.engine().CreateObject("S"); }); });
+  e.RegisterScene("Second", 1,
+                  [](SceneBuilder& b) { b.Step("empty", [&b] { b.engine().CreateObject("S"); }); });
 }
 
 struct Run : ::testing::Test {
   Run() {
-    dir = fs::temp_directory_path() / ("kerbside-app-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("kerbside-app-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     options.prefsPath = (dir / "prefs.sqlite3").string();

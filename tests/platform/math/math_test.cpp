@@ -1,7 +1,7 @@
 // The engine's math conventions: rotations, interpolation and the text formats.
-#include <gtest/gtest.h>
-
 #include "platform/math/math.h"
+
+#include <gtest/gtest.h>
 
 namespace kb {
 namespace {

@@ -31,7 +31,8 @@ TEST(LargeBoxCasts, HitTheFaceExactlyAnywhereOnIt) {
   RaycastHit side;
   Vector3 faceNormal = turned.transform().TransformDirection({0, 0, -1});
   Vector3 facePoint = turned.transform().position() + faceNormal * 300.0f;
-  ASSERT_TRUE(s.physics.Linecast(facePoint + faceNormal * 5.0f, facePoint - faceNormal * 5.0f, side));
+  ASSERT_TRUE(
+      s.physics.Linecast(facePoint + faceNormal * 5.0f, facePoint - faceNormal * 5.0f, side));
   EXPECT_NEAR(Vector3::Distance(side.point, facePoint), 0.0f, 1e-3f);
   EXPECT_NEAR(Vector3::Dot(side.normal, faceNormal), 1.0f, 1e-4f);
 }

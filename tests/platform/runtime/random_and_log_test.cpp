@@ -26,7 +26,9 @@ TEST(Random, IntRangeExcludesTheTopAndFloatRangeIncludesIt) {
   EXPECT_FLOAT_EQ(r.Range(3.0f, 3.0f), 3.0f);
 }
 
-int32_t FixedTick() { return 1234; }
+int32_t FixedTick() {
+  return 1234;
+}
 
 TEST(Random, GeneratorsFromTheSameTickAgree) {
   Random::SetTickSource(&FixedTick);

@@ -14,7 +14,8 @@ void RegisterFixtureScenes(Engine& e, std::shared_ptr<Journal> j) {
       keeper.AddComponent<Recorder>(j, "keeper");
       b.engine().DontDestroyOnLoad(keeper);
     });
-    b.Step("local", [&b, j] { b.engine().CreateObject("FirstLocal").AddComponent<Recorder>(j, "first"); });
+    b.Step("local",
+           [&b, j] { b.engine().CreateObject("FirstLocal").AddComponent<Recorder>(j, "first"); });
   });
   e.RegisterScene("Second", 1, [j](SceneBuilder& b) {
     for (int i = 0; i < 4; ++i)
@@ -101,7 +102,8 @@ TEST(Scenes, FindSeesOnlyActiveObjectsAndFindOfTypeCanSeeInactive) {
   b.SetActive(false);
   EXPECT_EQ(engine.Find("Car"), &a);
   EXPECT_EQ(engine.Find("Wheel"), nullptr);
-  EXPECT_EQ(engine.Find("Car/Wheel"), nullptr);  // the first "Car" root has no wheel, the second is inactive
+  EXPECT_EQ(engine.Find("Car/Wheel"),
+            nullptr);  // the first "Car" root has no wheel, the second is inactive
   EXPECT_EQ(engine.FindGameObjectsWithTag("Player").size(), 1u);
   EXPECT_EQ(engine.FindObjectsOfType<Recorder>().size(), 0u);
   EXPECT_EQ(engine.FindObjectsOfType<Recorder>(true).size(), 2u);

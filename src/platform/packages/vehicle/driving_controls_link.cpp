@@ -8,14 +8,16 @@ void DrivingControlsLink::Start() {
   controls_ = Ref<OnScreenControls>(gameObject().GetComponent<OnScreenControls>());
   if (!controls_) controls_ = Ref<OnScreenControls>(gameObject().AddComponent<OnScreenControls>());
   if (!widgets) widgets = Ref<DrivingControls>(engine().FindObjectOfType<DrivingControls>(true));
-  if (widgets && widgets->gasButton) controls_->accelerateButton = Ref<GameObject>(widgets->gasButton->gameObject());
+  if (widgets && widgets->gasButton)
+    controls_->accelerateButton = Ref<GameObject>(widgets->gasButton->gameObject());
 }
 
 void DrivingControlsLink::Update() {
   DrivingControls* w = widgets.get();
   OnScreenControls* c = controls_.get();
   if (!w || !c) return;
-  if (w->wheelShown() != SteeringSettings::wheelSteering) w->ShowWheel(SteeringSettings::wheelSteering);
+  if (w->wheelShown() != SteeringSettings::wheelSteering)
+    w->ShowWheel(SteeringSettings::wheelSteering);
   c->setGas(w->gas() > 0);
   c->setBrake(w->brake() > 0);
   c->setHandbrake(w->handbrake());

@@ -1,8 +1,9 @@
 // The on-screen pedals and arrows reach the car's controls through the link.
+#include "platform/packages/vehicle/driving_controls_link.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/input/input_state.h"
-#include "platform/packages/vehicle/driving_controls_link.h"
 #include "platform/packages/vehicle/steering_settings.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/event_system.h"
@@ -37,7 +38,9 @@ struct Screen {
     input.BeginFrame(1 / 60.f);
     engine.Tick(1 / 60.f);
   }
-  Vector2 centre(const Ref<HoldButton>& b) { return b->gameObject().GetComponent<RectTransform>()->screenCenter(); }
+  Vector2 centre(const Ref<HoldButton>& b) {
+    return b->gameObject().GetComponent<RectTransform>()->screenCenter();
+  }
 };
 
 TEST(DrivingControlsLink, HeldPedalsAndArrowsReachTheCar) {
