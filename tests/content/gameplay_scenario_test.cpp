@@ -11,9 +11,7 @@
 #include <ostream>
 #include <string>
 
-#include "content/assets.h"
-#include "content/scenes.h"
-#include "content/world/level_table.h"
+#include "driving_run.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/Timer.h"
 #include "platform/app/app_options.h"
@@ -25,93 +23,6 @@
 
 namespace kb::test {
 namespace {
-
-constexpr const char* kObjectiveOk = "GameplayCanvas/ObjectivePanel/Card/OKButton";
-constexpr const char* kAccept = "GameplayCanvas/JobOffer/Card/AcceptButton";
-constexpr const char* kCompletePanel = "GameplayCanvas/CompletePanel";
-constexpr const char* kPausePanel = "GameplayCanvas/PausePanel";
-constexpr const char* kJobOffer = "GameplayCanvas/JobOffer";
-
-void RemoveStore(const std::string& path) {
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((path + suffix).c_str());
-}
-
-/// One headless run of the game started in the driving scene with the autopilot on, on a
-/// stored-settings file of its own that holds `stored` before the run begins.
-class DrivingRun {
- public:
-  DrivingRun(const std::string& name, const std::map<std::string, int>& stored) {
-    const std::string dir = ::testing::TempDir();
-    prefsPath_ = dir + "kerbside_gameplay_" + name + ".sqlite3";
-    RemoveStore(prefsPath_);
-    {
-      auto p = Prefs::Open(prefsPath_);
-      for (const auto& [key, value] : stored) p->SetInt(key, value);
-      p->Flush();
-    }
-    AppOptions o;
-    o.backend = "headless";
-    o.scene = "Gameplay";
-    o.autopilot = true;
-    o.prefsPath = prefsPath_;
-    o.settingsPath = dir + "kerbside_gameplay_no_settings.json";  // none: the built-in settings
-    o.quiet = true;
-    o.seed = 7;
-    app_ = std::make_unique<Application>(o);
-    started_ = app_->Start([this](Engine& e) { content::RegisterScenes(e, assets_); });
-  }
-  ~DrivingRun() {
-    app_.reset();
-    RemoveStore(prefsPath_);
-  }
-
-  bool started() const { return started_; }
-  Engine& engine() { return app_->engine(); }
-  Prefs& prefs() { return *engine().services().prefs; }
-  double now() { return engine().time().timeAsDouble(); }
-  GameObject* Find(const std::string& path) { return engine().Find(path); }
-  bool Shown(const std::string& path) {
-    GameObject* go = Find(path);
-    return go && go->activeInHierarchy();
-  }
-  bool Click(const std::string& path) { return engine().services().ui->ClickPath(path); }
-
-  /// Runs frames for `seconds` of game time.
-  void Run(double seconds) {
-    const double end = now() + seconds;
-    while (now() < end - 1e-6) app_->Frame();
-  }
-  /// Runs frames until `done` holds or `seconds` of game time pass; true when it held.
-  bool RunUntil(const std::function<bool()>& done, double seconds) {
-    const double end = now() + seconds;
-    while (!done()) {
-      if (now() >= end) return false;
-      app_->Frame();
-    }
-    return true;
-  }
-  GameObject& car() { return *engine().FindWithTag("Player"); }
-  std::string Where() {
-    Vector3 p = car().transform().position();
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "(%.1f, %.1f)", p.x, p.z);
-    return buf;
-  }
-
- private:
-  content::Assets assets_;
-  std::string prefsPath_;
-  std::unique_ptr<Application> app_;
-  bool started_ = false;
-};
-
-const content::LevelTable& Levels() {
-  static const content::LevelTable table = [] {
-    auto t = content::LoadLevelTable(content::ShippedLevelTablePath());
-    return t ? *t : content::LevelTable{};
-  }();
-  return table;
-}
 
 struct CareerCase {
   int level;           // 0-based, as "SelectedLevel" stores it
@@ -198,13 +109,7 @@ TEST(FreeRun, TheTimedRunFromItsStarterToThePausePanelWithItsReward) {
   EXPECT_FALSE(run.Shown(kJobOffer));
 
   // Put the car into the timed starter; the offer comes up while it stands there.
-  GameObject* starter = run.Find("Free/TimedCheckpointsStarter");
-  ASSERT_TRUE(starter);
-  GameObject& car = run.car();
-  car.GetComponent<Rigidbody>()->setVelocity(Vector3::zero());
-  car.transform().setPosition(starter->transform().position() +
-                              Vector3{0, content::placement::kCarHeight, 0});
-  car.transform().setRotation(starter->transform().rotation());
+  ASSERT_TRUE(run.PutCarIn("Free/TimedCheckpointsStarter"));
   ASSERT_TRUE(run.RunUntil([&] { return run.Shown(kJobOffer); }, 2.0))
       << "the offer at " << run.Where();
   run.Run(0.5);

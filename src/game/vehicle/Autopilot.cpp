@@ -3,7 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/gameplay/GameplayButtonsHandler.h"
+
 namespace kb::game {
+
+namespace {
+
+Vector3 Flat(const Vector3& v) {
+  return {v.x, 0, v.z};
+}
+
+bool Shown(const Ref<GameObject>& g) {
+  return g && g->activeInHierarchy();
+}
+
+}  // namespace
 
 void Autopilot::Start() {
   car_ = Ref<CarController>(gameObject().GetComponent<CarController>());
@@ -20,39 +34,61 @@ void Autopilot::Replan(const Vector3& from, const Vector3& to) {
   route_ = planRoute ? planRoute(from, to) : std::vector<Vector3>{};
   if (route_.empty() || Vector3::Distance(route_.back(), to) > 0.5f) route_.push_back(to);
   next_ = 0;
+  routeGoal_ = to;
+  plannedAt_ = time().time();
 }
 
-void Autopilot::FixedUpdate() {
-  if (!car_) return;
+bool Autopilot::MustWait() const {
+  const GameplayButtonsHandler* panels = GameplayButtonsHandler::Instance.get();
+  if (!panels) return false;  // not in the driving scene
+  if (Shown(panels->gamePauseScreen) || Shown(panels->gameCompleteScreen) ||
+      Shown(panels->gameFailScreen) || Shown(panels->timeUpScreen) ||
+      Shown(panels->levelObjectiveScreen))
+    return true;
+  // A cutscene switches the driving camera off.
+  return !FindWithTag("MainCamera");
+}
+
+void Autopilot::Hold() {
   DriverInput in;
-  const Vector3 pos = transform().position();
+  in.brake = car_->speedKmh() > 1 ? 1.0f : 0.0f;
+  in.handbrake = car_->speedKmh() < 1;
+  car_->input = in;
+  stuckSeconds_ = 0;
+  reverseSeconds_ = 0;
+}
 
-  GameObject* goal = target_.get();
-  if (!goal || !goal->activeInHierarchy()) {
-    goal = FindWithTag("CarArrowTarget");
-    target_ = Ref<GameObject>(goal);
-    if (goal) Replan(pos, goal->transform().position());
-  }
-  if (!goal) {
-    // Nothing to drive to: stand still.
-    in.brake = car_->speedKmh() > 1 ? 1.0f : 0.0f;
-    in.handbrake = car_->speedKmh() < 1;
-    car_->input = in;
-    return;
-  }
-
-  // Move along the route: skip points already reached (on the flat).
-  auto flat = [](Vector3 v) { return Vector3{v.x, 0, v.z}; };
+float Autopilot::FollowRoute(const Vector3& pos, const Vector3& goal, float topKmh) {
+  // Skip points already reached (on the flat).
   while (next_ + 1 < route_.size() &&
-         Vector3::Distance(flat(route_[next_]), flat(pos)) < reachMetres)
+         Vector3::Distance(Flat(route_[next_]), Flat(pos)) < reachMetres)
     ++next_;
   aim_ = route_[next_];
+  (void)goal;
 
-  const Vector3 toAim = flat(aim_ - pos);
-  const Vector3 fwd = flat(transform().forward()).normalized();
+  const Vector3 toAim = Flat(aim_ - pos);
+  const Vector3 fwd = Flat(transform().forward()).normalized();
   const Vector3 dir = toAim.normalized();
-  float angle = Vector3::Angle(fwd, dir);                              // degrees, 0..180
-  float side = Vector3::Dot(Vector3::Cross(fwd, dir), Vector3::up());  // > 0: aim is to the right
+  const float angle = Vector3::Angle(fwd, dir);
+  // Slow down when the next point needs a big turn or is close ahead of a turn.
+  float turn = angle;
+  if (next_ + 1 < route_.size()) {
+    Vector3 after = Flat(route_[next_ + 1] - aim_).normalized();
+    float bend = Vector3::Angle(dir, after);
+    float near = Mathf::InverseLerp(40.0f, 10.0f, toAim.magnitude());
+    turn = std::max(turn, bend * near);
+  }
+  float wanted = Mathf::Lerp(topKmh, cornerKmh, Mathf::InverseLerp(15.0f, 75.0f, turn));
+  if (angle > 100) wanted = cornerKmh * 0.6f;
+  return wanted;
+}
+
+void Autopilot::Drive(const Vector3& pos, float wanted, const Vector3& goal) {
+  DriverInput in;
+  const Vector3 fwd = Flat(transform().forward()).normalized();
+  const Vector3 dir = Flat(aim_ - pos).normalized();
+  const float angle = Vector3::Angle(fwd, dir);                              // degrees, 0..180
+  const float side = Vector3::Dot(Vector3::Cross(fwd, dir), Vector3::up());  // > 0: right
   const float dt = time().fixedDeltaTime();
 
   // Recover when stuck against something: back off for a moment, steering the other way.
@@ -68,26 +104,56 @@ void Autopilot::FixedUpdate() {
   if (stuckSeconds_ > 2.5f) {
     stuckSeconds_ = 0;
     reverseSeconds_ = 1.5f;
-    Replan(pos, goal->transform().position());
+    Replan(pos, goal);
   }
 
   in.steer = std::clamp((side >= 0 ? 1.0f : -1.0f) * angle / 35.0f, -1.0f, 1.0f);
-  // Slow down when the next point needs a big turn or is close ahead of a turn.
-  float turn = angle;
-  if (next_ + 1 < route_.size()) {
-    Vector3 after = flat(route_[next_ + 1] - aim_).normalized();
-    float bend = Vector3::Angle(dir, after);
-    float near = Mathf::InverseLerp(40.0f, 10.0f, toAim.magnitude());
-    turn = std::max(turn, bend * near);
-  }
-  float wanted = Mathf::Lerp(cruiseKmh, cornerKmh, Mathf::InverseLerp(15.0f, 75.0f, turn));
-  if (angle > 100) wanted = cornerKmh * 0.6f;
   if (speed < wanted - 3) {
     in.throttle = std::clamp((wanted - speed) / 15.0f, 0.35f, 1.0f);
   } else if (speed > wanted + 4) {
     in.brake = std::clamp((speed - wanted) / 20.0f, 0.2f, 1.0f);
   }
   car_->input = in;
+}
+
+void Autopilot::FixedUpdate() {
+  if (!car_) return;
+  if (MustWait()) {
+    Hold();
+    return;
+  }
+  const Vector3 pos = transform().position();
+
+  // A chase on: catch the fleeing car.
+  if (chase_.Track(engine())) {
+    target_ = Ref<GameObject>();
+    chase_.Aim(pos, car_->speedKmh(), chaseKmh);
+    float wanted = chase_.wantedKmh();
+    if (chase_.close()) {
+      aim_ = chase_.aim();
+    } else {
+      // Along the roads to where the car will be; planned again as the guess moves on.
+      if (route_.empty() || time().time() - plannedAt_ > 1.0f ||
+          Vector3::Distance(routeGoal_, chase_.aim()) > 20.0f)
+        Replan(pos, chase_.aim());
+      wanted = FollowRoute(pos, chase_.aim(), chaseKmh);
+    }
+    Drive(pos, wanted, chase_.aim());
+    return;
+  }
+
+  GameObject* goal = target_.get();
+  if (!goal || !goal->activeInHierarchy()) {
+    goal = FindWithTag("CarArrowTarget");
+    target_ = Ref<GameObject>(goal);
+    if (goal) Replan(pos, goal->transform().position());
+  }
+  if (!goal) {
+    Hold();  // nothing to drive to
+    return;
+  }
+  const Vector3 at = goal->transform().position();
+  Drive(pos, FollowRoute(pos, at, cruiseKmh), at);
 }
 
 }  // namespace kb::game

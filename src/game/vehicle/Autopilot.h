@@ -1,12 +1,14 @@
 #pragma once
-// Drives the player's car to the current objective for tests and demos: it fills the same
-// driver input a player does. It heads for the first active object tagged
-// "CarArrowTarget" (the active checkpoint), following a route along the roads when it is
-// given a way to plan one, and slows down for sharp turns.
+// Drives the player's car for tests and demos: it fills the same driver input a player
+// does. It chases the fleeing car while a chase is on, and otherwise heads for the first
+// active object tagged "CarArrowTarget" (the active checkpoint), following a route along
+// the roads when it is given a way to plan one and slowing down for sharp turns. It stands
+// on the brakes while a gameplay panel is up or a cutscene has the camera.
 
 #include <functional>
 #include <vector>
 
+#include "game/vehicle/ChasePursuit.h"
 #include "platform/packages/vehicle/vehicle.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
@@ -23,6 +25,8 @@ class Autopilot : public Behaviour {
   float cruiseKmh = 55.0f;
   /// Slowest speed in tight turns, km/h.
   float cornerKmh = 22.0f;
+  /// Top speed while chasing the fleeing car, km/h.
+  float chaseKmh = 90.0f;
   /// A route point counts as reached within this many metres.
   float reachMetres = 7.0f;
 
@@ -34,12 +38,24 @@ class Autopilot : public Behaviour {
 
  private:
   void Replan(const Vector3& from, const Vector3& to);
+  /// The game wants the car still: a panel is up or a cutscene has the camera.
+  bool MustWait() const;
+  /// Brakes to a stop and holds the car there.
+  void Hold();
+  /// Follows the route towards `goal`, at most `topKmh`; fills aim_ and the speed wanted.
+  float FollowRoute(const Vector3& pos, const Vector3& goal, float topKmh);
+  /// Steers at aim_ and drives at `wantedKmh`, backing off when stuck.
+  void Drive(const Vector3& pos, float wantedKmh, const Vector3& goal);
 
   Ref<CarController> car_;
   Ref<GameObject> target_;
+  ChasePursuit chase_;
   std::vector<Vector3> route_;
   size_t next_ = 0;
   Vector3 aim_;
+  /// Where the route was last planned to, and when (seconds of game time).
+  Vector3 routeGoal_;
+  float plannedAt_ = -1000;
   float stuckSeconds_ = 0;
   float reverseSeconds_ = 0;
 };
