@@ -105,15 +105,20 @@ bool Application::Start(const std::function<void(Engine&)>& registerScenes) {
             [](const auto& a, const auto& b) { return a.time < b.time; });
 
   if (script_) {
-    script_->locateUi = [this](const std::string& path) -> std::optional<Vector2> {
-      GameObject* go = engine_.Find(path);
-      auto* rt = go ? go->GetComponent<RectTransform>() : nullptr;
-      if (!rt) return std::nullopt;
-      return rt->screenCenter();
+    script_->locateUi = [this](const std::string& path) {
+      UiSystem::ClickProbe probe = ui_->ProbeClick(path);
+      ScriptSource::ClickTarget target;
+      if (probe.problem.empty())
+        target.at = probe.at;
+      else
+        target.problem = probe.problem;
+      return target;
     };
     script_->onQuit = [this] { engine_.Quit(); };
-    script_->onScreenshot = [this](const std::string& file) {
+    script_->onScreenshot = [this](const std::string& file) -> std::string {
+      if (!window_) return "the headless backend draws nothing; use --backend offscreen";
       screenshots_.insert(screenshots_.begin(), {0, file});
+      return "";
     };
     engine_.OnSceneSwitched([this](const std::string& name) {
       script_->SceneActivated(name, engine_.time().timeAsDouble());
@@ -264,12 +269,14 @@ int Application::Run() {
   while (Frame()) {
   }
   Finish();
-  return 0;
+  // A script line that could not be carried out fails the run (a bad script file is 2).
+  return script_ && script_->failures() > 0 ? 3 : 0;
 }
 
 void Application::Finish() {
   if (finished_ || !prefs_) return;
   finished_ = true;
+  if (script_) script_->RunEnded();
   summary_ = MakeReport();
   if (!options_.reportPath.empty()) WriteReportFile(options_.reportPath, summary_);
   engine_.Shutdown();

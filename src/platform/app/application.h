@@ -42,7 +42,8 @@ class Application {
   /// Opens the services and loads the first scene. Returns false (after one error line)
   /// when the run cannot start: a bad input file or an unknown start scene.
   bool Start(const std::function<void(Engine&)>& registerScenes);
-  /// Runs frames until a stop condition (--seconds, --frames, quit); returns the exit code.
+  /// Runs frames until a stop condition (--seconds, --frames, quit); returns the exit code:
+  /// 0, or 3 when a line of the input script could not be carried out.
   int Run();
   /// Runs one frame; false once a stop condition holds (scenario tests step with it).
   bool Frame();

@@ -9,7 +9,7 @@
 // starts waiting once the lines before it have run, and not before its own time). Commands:
 //   key-down NAME        key-up NAME        key-tap NAME (down now, up next frame)
 //   axis NAME VALUE      sets an axis until set again ("axis Horizontal -1", "axis Mouse X 0")
-//   click PATH           clicks the UI object at PATH (e.g. Canvas/MainMenu/PlayButton)
+//   click PATH           clicks the UI object at PATH (e.g. MainMenuCanvas/MainMenu/Play)
 //   click-at X Y         clicks at pixels X Y from the bottom-left of the screen
 //   wait-scene NAME      waits for scene NAME to become active; later times count from then
 //   screenshot FILE      saves a picture of the frame

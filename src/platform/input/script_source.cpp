@@ -10,6 +10,20 @@ std::string ScriptSource::where(const InputScript::Line& line) const {
   return script_.fileName() + ":" + std::to_string(line.lineNumber) + ": ";
 }
 
+void ScriptSource::fail(const InputScript::Line& line, const std::string& what) {
+  ++failures_;
+  log::Error(where(line) + what);
+}
+
+void ScriptSource::RunEnded() {
+  if (next_ >= script_.lines().size()) return;
+  const InputScript::Line& line = script_.lines()[next_];
+  std::string why = line.command == InputScript::Command::WaitScene
+                        ? "still waiting for scene \"" + line.arg + "\""
+                        : "its time had not come";
+  fail(line, "the run ended before this line ran (" + why + ")");
+}
+
 void ScriptSource::SceneActivated(const std::string& name, double gameTime) {
   lastScene_ = name;
   sawFirstScene_ = true;
@@ -74,17 +88,18 @@ void ScriptSource::run(const InputScript::Line& line, InputState& input) {
       input.SetAxis(line.arg, line.x);
       break;
     case C::Click: {
-      std::optional<Vector2> at = locateUi ? locateUi(line.arg) : std::nullopt;
       if (!locateUi) {
-        log::Error(where(line) + "click: this run has no UI to click in");
+        fail(line, "click " + line.arg + ": this run has no UI to click in");
         break;
       }
-      if (!at) {
-        log::Error(where(line) + "click: no active UI object at \"" + line.arg + "\"");
+      ClickTarget target = locateUi(line.arg);
+      if (!target.at) {
+        fail(line, "click " + line.arg + ": " +
+                       (target.problem.empty() ? "no active UI object there" : target.problem));
         break;
       }
-      input.PointerDown(0, *at);
-      releases_.push_back({"", *at});
+      input.PointerDown(0, *target.at);
+      releases_.push_back({"", *target.at});
       break;
     }
     case C::ClickAt: {
@@ -93,17 +108,17 @@ void ScriptSource::run(const InputScript::Line& line, InputState& input) {
       releases_.push_back({"", at});
       break;
     }
-    case C::Screenshot:
-      if (onScreenshot)
-        onScreenshot(line.arg);
-      else
-        log::Error(where(line) + "screenshot: this run cannot take screenshots");
+    case C::Screenshot: {
+      std::string problem =
+          onScreenshot ? onScreenshot(line.arg) : "this run cannot take screenshots";
+      if (!problem.empty()) fail(line, "screenshot " + line.arg + ": " + problem);
       break;
+    }
     case C::Quit:
       if (onQuit)
         onQuit();
       else
-        log::Error(where(line) + "quit: nothing listens for quit in this run");
+        fail(line, "quit: nothing listens for quit in this run");
       break;
     case C::WaitScene:
       break;

@@ -227,50 +227,73 @@ Component* UiSystem::HandlerAt(Vector2 pixel) {
   return nullptr;
 }
 
-bool UiSystem::ClickPath(const std::string& path) {
+namespace {
+// The panel an object belongs to: its ancestor right below the root canvas.
+const GameObject& PanelOf(const GameObject& obj) {
+  const GameObject* o = &obj;
+  while (const GameObject* parent = o->parentObject()) {
+    if (!parent->parentObject()) break;
+    o = parent;
+  }
+  return *o;
+}
+}  // namespace
+
+UiSystem::ClickProbe UiSystem::ProbeClick(const std::string& path) {
+  ClickProbe probe;
   GameObject* obj = engine_.Find(path);
   if (!obj) {
-    log::Error("UI click '" + path + "': no active object at this path");
-    return false;
+    probe.problem = "no active object at this path";
+    return probe;
   }
-  EventSystem* es = eventSystem();
-  if (!es) {
-    log::Error("UI click '" + path + "': the scene has no event system");
-    return false;
+  if (!eventSystem()) {
+    probe.problem = "the scene has no event system";
+    return probe;
   }
   RectTransform* rt = obj->GetComponent<RectTransform>();
   if (!rt) {
-    log::Error("UI click '" + path + "': the object is not a UI element");
-    return false;
+    probe.problem = "the object is not a UI element";
+    return probe;
   }
   RefreshLayout();
   RectTransform::Layout l = rt->ComputeLayout();
-  Vector2 at = l.toScreen.Apply(l.rect.center());
-  Graphic* top = RaycastAt(at);
+  probe.at = l.toScreen.Apply(l.rect.center());
+  Graphic* top = RaycastAt(probe.at);
   auto within = [obj](const GameObject* o) {
     for (; o; o = o->parentObject())
       if (o == obj) return true;
     return false;
   };
   if (!top) {
-    log::Error("UI click '" + path + "': nothing at its centre takes clicks");
-    return false;
+    probe.problem = "nothing at its centre takes clicks";
+    return probe;
   }
   if (!within(&top->gameObject())) {
-    log::Error("UI click '" + path + "': covered by '" + UiPathOf(top->gameObject()) + "'");
-    return false;
+    // Name the panel on top (a full-screen advert, a dialog); inside the object's own
+    // panel, the covering object itself.
+    const GameObject& panel = PanelOf(top->gameObject());
+    bool samePanel = &panel == &PanelOf(*obj);
+    probe.problem = "covered by " + UiPathOf(samePanel ? top->gameObject() : panel);
+    return probe;
   }
-  Component* handler = HandlerAt(at);
+  Component* handler = HandlerAt(probe.at);
   // The handler is the object itself or one of its ancestors (a label's button).
   if (!handler || !obj->transform().IsChildOf(handler->gameObject().transform())) {
-    log::Error("UI click '" + path + "': it does not take clicks");
+    probe.problem = "it does not take clicks";
+    return probe;
+  }
+  if (!dynamic_cast<PointerHandler*>(handler)->acceptsPointer())
+    probe.problem = "it is not interactable";
+  return probe;
+}
+
+bool UiSystem::ClickPath(const std::string& path) {
+  ClickProbe probe = ProbeClick(path);
+  if (!probe.problem.empty()) {
+    log::Error("UI click '" + path + "': " + probe.problem);
     return false;
   }
-  if (!dynamic_cast<PointerHandler*>(handler)->acceptsPointer()) {
-    log::Error("UI click '" + path + "': it is not interactable");
-    return false;
-  }
-  es->Tap(at);
+  eventSystem()->Tap(probe.at);
   return true;
 }
 

@@ -62,9 +62,17 @@ class UiSystem : public Module {
   /// on the way handles it.
   Component* HandlerAt(Vector2 pixel);
 
-  /// Clicks the object at `path` ("Canvas/Menu/Play") through the event system, at the
-  /// centre of its rectangle. False, with one error line, when there is no such active
-  /// object, it is covered or not clickable, or the scene has no event system.
+  /// Where a press on the object at `path` ("Canvas/Menu/Play") lands: the centre of its
+  /// rectangle. `problem` is empty when the press would reach the object, otherwise says
+  /// why not: no such active object, no event system, not a UI element, nothing there
+  /// takes clicks, "covered by Adverts/Video" (the panel on top), not interactable.
+  struct ClickProbe {
+    Vector2 at;
+    std::string problem;
+  };
+  ClickProbe ProbeClick(const std::string& path);
+  /// Clicks the object at `path` through the event system, at the centre of its
+  /// rectangle. False, with one error line, when ProbeClick finds a problem.
   bool ClickPath(const std::string& path);
 
   /// Draws the UI: the retained widgets, then the immediate-mode boxes.

@@ -9,7 +9,9 @@
 
 #include "platform/input/input_state.h"
 #include "platform/prefs/prefs.h"
+#include "platform/runtime/log.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/ui.h"
 
 namespace kb {
 namespace {
@@ -31,6 +33,37 @@ void Register(Engine& e) {
   });
   e.RegisterScene("Second", 1,
                   [](SceneBuilder& b) { b.Step("empty", [&b] { b.engine().CreateObject("S"); }); });
+}
+
+// A menu with a Play button that opens a full-screen video advert over everything.
+void RegisterMenu(Engine& e) {
+  e.RegisterScene("Menu", 0, [](SceneBuilder& b) {
+    b.Step("ui", [&b] {
+      Engine& e = b.engine();
+      e.CreateObject("EventSystem").AddComponent<EventSystem>();
+      auto canvas = [&](const char* name, int order) -> GameObject& {
+        GameObject& c = e.CreateObject(name);
+        c.AddComponent<RectTransform>();
+        c.AddComponent<Canvas>().sortingOrder = order;
+        return c;
+      };
+      auto image = [&](const char* name, GameObject& parent, Vector2 size) -> GameObject& {
+        GameObject& o = e.CreateObject(name, &parent.transform());
+        o.AddComponent<RectTransform>().SetAnchored({0.5f, 0.5f}, {}, size);
+        o.AddComponent<Image>();
+        return o;
+      };
+      GameObject& menu = image("Menu", canvas("Canvas", 0), {800, 600});
+      GameObject& video = image("Video", canvas("Adverts", 10), {1920, 1080});
+      video.SetActive(false);
+      image("Play", menu, {200, 80})
+          .AddComponent<Button>()
+          .onClick.AddPersistentListener([&e, v = Ref<GameObject>(&video)] {
+            e.services().prefs->SetInt("Plays", e.services().prefs->GetInt("Plays") + 1);
+            if (v) v->SetActive(true);
+          });
+    });
+  });
 }
 
 struct Run : ::testing::Test {
@@ -73,6 +106,34 @@ TEST_F(Run, ScriptedKeysReachTheGameAndQuitEndsTheRun) {
   EXPECT_EQ(r["prefs"]["Jumps"], 2);
   EXPECT_EQ(r["prefs"]["TotalCoins"], 2);
   EXPECT_EQ(r["errors"], 0);
+}
+
+TEST_F(Run, AScriptLineThatCannotBeCarriedOutFailsTheRunWithStatus3) {
+  // The second click lands on the advert; the third names nothing; the last line never runs.
+  options.scene = "Menu";
+  options.inputPath = Write("play.txt",
+                            "0.1 click Canvas/Menu/Play\n0.3 click Canvas/Menu/Play\n"
+                            "0.4 click Canvas/Menu/Shop\n0.5 wait-scene Garage\n");
+  options.seconds = 1;
+  std::vector<std::string> errors;
+  log::SetSink([&](log::Level l, const std::string& line) {
+    if (l == log::Level::Error) errors.push_back(line);
+  });
+  int status;
+  {
+    Application app(options);
+    ASSERT_TRUE(app.Start(RegisterMenu));
+    status = app.Run();
+  }
+  log::SetSink(nullptr);
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(Report()["prefs"]["Plays"], 1);
+  const std::string file = options.inputPath;
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        file + ":2: click Canvas/Menu/Play: covered by Adverts/Video",
+                        file + ":3: click Canvas/Menu/Shop: no active object at this path",
+                        file + ":4: the run ended before this line ran (still waiting for "
+                               "scene \"Garage\")"}));
 }
 
 TEST_F(Run, StoredSettingsCarryOverToTheNextRun) {

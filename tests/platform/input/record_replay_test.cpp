@@ -41,7 +41,7 @@ TEST(RecordReplayTest, ReplayRepeatsEveryFrameExactly) {
   {
     ScriptSource source(std::move(*script));
     source.locateUi = [](const std::string&) {
-      return std::optional<Vector2>(Vector2(640.5f, 88));
+      return ScriptSource::ClickTarget{Vector2(640.5f, 88), ""};
     };
     InputState input;
     auto recorder = InputRecorder::Open(path);

@@ -63,13 +63,17 @@ TEST(ScriptSourceTest, WaitingHoldsTheLinesAfterIt) {
   EXPECT_TRUE(r.source.finished());
 }
 
-TEST(ScriptSourceTest, ClicksBecomePointerPresses) {
+TEST(ScriptSourceTest, ClicksBecomePointerPressesOrFailWithTheReason) {
   ScriptRun r{make("0.1 click Canvas/Play\n0.4 click Canvas/Gone\n0.6 click-at 20 30\n"), {}};
   std::vector<std::string> asked, errors;
-  r.source.locateUi = [&](const std::string& path) -> std::optional<Vector2> {
+  r.source.locateUi = [&](const std::string& path) {
     asked.push_back(path);
-    if (path == "Canvas/Play") return Vector2(640, 100);
-    return std::nullopt;
+    ScriptSource::ClickTarget t;
+    if (path == "Canvas/Play")
+      t.at = Vector2(640, 100);
+    else
+      t.problem = "covered by Adverts/Video";
+    return t;
   };
   log::SetSink([&](log::Level l, const std::string& line) {
     if (l == log::Level::Error) errors.push_back(line);
@@ -86,17 +90,43 @@ TEST(ScriptSourceTest, ClicksBecomePointerPresses) {
   EXPECT_EQ(seen, (std::vector<std::string>{"down 1 640", "up 2", "down 6 20", "up 7"}));
   EXPECT_EQ(asked, (std::vector<std::string>{"Canvas/Play", "Canvas/Gone"}));
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "t.txt:2: click: no active UI object at \"Canvas/Gone\"");
+  EXPECT_EQ(errors[0], "t.txt:2: click Canvas/Gone: covered by Adverts/Video");
+  EXPECT_EQ(r.source.failures(), 1);
+  r.source.RunEnded();  // every line ran: nothing more to report
+  EXPECT_EQ(r.source.failures(), 1);
+}
+
+TEST(ScriptSourceTest, LinesThatCannotRunAreFailures) {
+  // No UI, no screenshots and no quit listener; then a scene that never comes.
+  ScriptRun r{make("0.1 click Canvas/Play\n0.2 screenshot a.png\n0.3 quit\n"
+                   "0.4 wait-scene Gameplay\n0.1 key-tap C\n"),
+              {}};
+  std::vector<std::string> errors;
+  log::SetSink([&](log::Level l, const std::string& line) {
+    if (l == log::Level::Error) errors.push_back(line);
+  });
+  for (int f = 0; f < 10; ++f) r.frame("MainMenu");
+  r.source.RunEnded();
+  log::SetSink(nullptr);
+  EXPECT_EQ(r.source.failures(), 4);
+  ASSERT_EQ(errors.size(), 4u);
+  EXPECT_EQ(errors[3],
+            "t.txt:4: the run ended before this line ran (still waiting for scene "
+            "\"Gameplay\")");
 }
 
 TEST(ScriptSourceTest, ScreenshotsAndQuitGoToTheirListeners) {
   ScriptRun r{make("0.2 screenshot a.png\n0.2 axis Horizontal -1\n0.5 quit\n"), {}};
   std::vector<std::string> calls;
-  r.source.onScreenshot = [&](const std::string& f) { calls.push_back("shot " + f); };
+  r.source.onScreenshot = [&](const std::string& f) {
+    calls.push_back("shot " + f);
+    return std::string();
+  };
   r.source.onQuit = [&] { calls.push_back("quit at " + std::to_string(int(r.time * 10 + 0.5))); };
   for (int f = 0; f < 8; ++f) r.frame("Gameplay");
   EXPECT_EQ(calls, (std::vector<std::string>{"shot a.png", "quit at 5"}));
   EXPECT_EQ(r.input.GetAxis("Horizontal"), -1.0f);
+  EXPECT_EQ(r.source.failures(), 0);
 }
 
 }  // namespace
