@@ -75,8 +75,7 @@ void CarController::FixedUpdate() {
                         std::fabs(target) > std::fabs(steer_);
   const float rate = outwards ? settings.steerSpeed : settings.steerReturnSpeed;
   steer_ = Mathf::MoveTowards(steer_, target, rate * dt);
-  const float lock = Mathf::Lerp(settings.lowSpeedSteerAngle, settings.highSpeedSteerAngle,
-                                 std::fabs(vf) / settings.highSpeedSteerAt);
+  const float lock = settings.SteerLock(vf);
   steerAngle_ = steer_ * lock;
   for (WheelCollider* w : {frontLeft.get(), frontRight.get()})
     if (w) w->steerAngle = steerAngle_;
@@ -141,6 +140,15 @@ void CarController::Drive(const DriverInput& in, float vf, float dt) {
   for (int i = 0; i < n; ++i) {
     driven[i]->motorTorque = axleTorque / static_cast<float>(n);
     driven[i]->brakeTorque += engineBrake / static_cast<float>(n);
+  }
+  // The tyres' own drag, and with both feet off the pedals the car slows by itself and
+  // then stays where it stopped.
+  const bool coasting = pedal <= 0 && footBrake <= 0;
+  for (WheelCollider* w : {fl, fr, rl, rr}) {
+    if (!w) continue;
+    WheelHit hit;
+    if (w->GetGroundHit(hit)) w->brakeTorque += settings.rollingResistance * hit.force * w->radius;
+    if (coasting) w->brakeTorque += settings.coastBrakeTorque * 0.25f;
   }
 }
 

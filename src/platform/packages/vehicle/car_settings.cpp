@@ -16,6 +16,14 @@ bool Share(float v) {
 }
 }  // namespace
 
+float CarSettings::SteerLock(float speed) const {
+  const float v = std::isfinite(speed) ? std::fabs(speed) : 0.0f;
+  if (v <= lowSpeedSteerUpTo) return lowSpeedSteerAngle;
+  if (v >= highSpeedSteerAt) return highSpeedSteerAngle * highSpeedSteerAt / v;
+  const float t = (v - lowSpeedSteerUpTo) / (highSpeedSteerAt - lowSpeedSteerUpTo);
+  return lowSpeedSteerAngle + (highSpeedSteerAngle - lowSpeedSteerAngle) * t;
+}
+
 std::string CarSettings::Problem() const {
   if (std::string p = torqueCurve.Problem(); !p.empty()) return p;
   if (gearRatios.empty()) return "there must be at least one forward gear";
@@ -30,11 +38,15 @@ std::string CarSettings::Problem() const {
   if (!Positive(upshiftRpm) || !Positive(downshiftRpm) || downshiftRpm >= upshiftRpm)
     return "downshiftRpm must be below upshiftRpm, both > 0";
   if (!NonNegative(shiftTime) || !NonNegative(reverseEngageSpeed) ||
-      !NonNegative(engineBrakeTorque))
-    return "shiftTime, reverseEngageSpeed and engineBrakeTorque must be numbers >= 0";
+      !NonNegative(engineBrakeTorque) || !NonNegative(coastBrakeTorque) ||
+      !NonNegative(rollingResistance))
+    return "shiftTime, reverseEngageSpeed, engineBrakeTorque, coastBrakeTorque and "
+           "rollingResistance must be numbers >= 0";
   if (!NonNegative(lowSpeedSteerAngle) || !NonNegative(highSpeedSteerAngle) ||
-      !Positive(highSpeedSteerAt) || !Positive(steerSpeed) || !Positive(steerReturnSpeed))
-    return "steering angles must be >= 0 and highSpeedSteerAt, steerSpeed, steerReturnSpeed > 0";
+      !NonNegative(lowSpeedSteerUpTo) || !(highSpeedSteerAt > lowSpeedSteerUpTo) ||
+      !Positive(steerSpeed) || !Positive(steerReturnSpeed))
+    return "steering angles must be >= 0, highSpeedSteerAt above lowSpeedSteerUpTo >= 0, and "
+           "steerSpeed, steerReturnSpeed > 0";
   if (!NonNegative(brakeTorque) || !Share(frontBrakeBias) || !NonNegative(handbrakeTorque))
     return "brakeTorque and handbrakeTorque must be >= 0 and frontBrakeBias within 0..1";
   if (!NonNegative(antiRollFront) || !NonNegative(antiRollRear) || !NonNegative(downforce) ||

@@ -203,10 +203,27 @@ void WheelSolver::Solve(Proxy& p, btCollisionWorld& world, float dt) {
           st.totalImpulse += j;
           held = true;
         } else {
-          // Not enough brake: it slows the wheel as much as it can, the wheel turns.
-          const float acc = std::clamp(st.accB - wc.spin_ * st.inertia, -brake, brake);
-          wc.spin_ += (acc - st.accB) / st.inertia;
-          st.accB = acc;
+          // Not enough brake to hold it: the wheel turns with the brake at its full torque,
+          // and the tyre hands that torque on to the car. Brake, wheel and car are solved
+          // together (the wheel is light against the car; taking them one at a time would
+          // leave a braked car creeping).
+          const float b = needed > 0 ? brake : -brake;
+          const float spinBrake = wc.spin_ + (b - st.accB) / st.inertia;
+          float nxs = st.accX + (st.radius * spinBrake - ub) / st.kx;
+          float nys = st.accY - (st.ky > 0 ? uy / st.ky : 0.0f);
+          clampToGrip(st, wc, nxs, nys);
+          const float dxs = nxs - st.accX;
+          float spin = spinBrake - dxs * st.radius / st.inertia;
+          // A brake stops a wheel; it never turns it the other way.
+          if (spin * wc.spin_ < 0) spin = 0;
+          st.accB += (spin - wc.spin_) * st.inertia + dxs * st.radius;
+          wc.spin_ = spin;
+          const btVector3 j = st.f * dxs + st.s * (nys - st.accY);
+          st.accX = nxs;
+          st.accY = nys;
+          push(j, st.r);
+          st.totalImpulse += j;
+          held = true;
         }
       }
       if (held) continue;

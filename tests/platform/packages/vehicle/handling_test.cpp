@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "car_fixture.h"
@@ -26,6 +27,7 @@ TEST(Handling, AcceleratesThroughTheGearsToItsTopSpeed) {
         return w.speedKmh() >= 100;
       },
       30);
+  std::printf("[handling] 0-100 km/h, s %40.2f   (8..12)\n", to100);
   EXPECT_GE(to100, 8.0f);
   EXPECT_LE(to100, 12.0f);
 
@@ -36,6 +38,7 @@ TEST(Handling, AcceleratesThroughTheGearsToItsTopSpeed) {
   const float before = w.speedKmh();
   w.Run(10);
   const float top = w.speedKmh();
+  std::printf("[handling] top speed, km/h %37.2f   (170..220)\n", top);
   EXPECT_GE(top, 170.0f);
   EXPECT_LE(top, 220.0f);
   EXPECT_LT(top - before, 3.0f) << "still gaining speed after a minute";
@@ -54,7 +57,9 @@ TEST(Handling, FullBrakingFrom100StopsWithin45Metres) {
   const Vector3 from = w.position();
   w.RunUntil([&] { return w.speedKmh() < 0.5f; }, 10);
   EXPECT_LT(w.speedKmh(), 0.5f);
-  EXPECT_LE(Vector3::Distance(from, w.position()), 45.0f);
+  const float distance = Vector3::Distance(from, w.position());
+  std::printf("[handling] braking 100 -> 0 km/h, m %28.2f   (<= 45)\n", distance);
+  EXPECT_LE(distance, 45.0f);
   EXPECT_GT(Vector3::Dot(w.car->transform().forward(), Vector3::forward()), 0.99f)
       << "the car should stop straight";
 }
