@@ -1,5 +1,6 @@
 #include "game/ads/DisplayAds.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/config/game_settings.h"
@@ -118,9 +119,11 @@ void DisplayAds::HandleBannerFailedToLoad(AdUnit& sender, const AdFailedToLoadEv
     log::Info("Banner: no retry left until the next banner request");
     return;
   }
-  const float base = std::isfinite(s.bannerRetryBaseSeconds) && s.bannerRetryBaseSeconds > 0
-                         ? s.bannerRetryBaseSeconds
-                         : 0.0f;
+  // Never sooner than the settings' floor, whatever the settings object was given.
+  const float base =
+      std::isfinite(s.bannerRetryBaseSeconds)
+          ? std::max(s.bannerRetryBaseSeconds, GameSettings::kMinBannerRetryBaseSeconds)
+          : GameSettings::kMinBannerRetryBaseSeconds;
   const float wait = std::ldexp(base, bannerRetries_);
   ++bannerRetries_;
   Invoke("RetryBanner", wait);

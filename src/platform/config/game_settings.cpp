@@ -2,14 +2,19 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/log.h"
@@ -30,42 +35,97 @@ bool isSecureLink(const std::string& s) {
   return s.rfind("https://", 0) == 0 && s.size() > 8;
 }
 
+// Files nest no deeper than this; the settings themselves need one level.
+constexpr int kMaxDepth = 32;
+// Longest piece of a key or a value that goes into a log line, in bytes.
+constexpr size_t kMaxShown = 40;
+// Unknown keys named in the warning; the rest are counted.
+constexpr size_t kMaxListed = 5;
+
+// At most `max` bytes of `s`, cut at a character boundary, with "..." when cut.
+std::string shorten(const std::string& s, size_t max = kMaxShown) {
+  if (s.size() <= max) return s;
+  size_t n = max;
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  return s.substr(0, n) + "...";
+}
+
+// A value as a log line shows it: short scalars as they are, strings cut, containers named.
+std::string describe(const json& v) {
+  if (v.is_array()) return "an array of " + std::to_string(v.size());
+  if (v.is_object()) return "an object of " + std::to_string(v.size());
+  if (v.is_string())
+    return json(shorten(v.get<std::string>())).dump(-1, ' ', false, json::error_handler_t::replace);
+  return v.dump();
+}
+
+std::string floatText(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+// What reading one field found: `wrong` when the value is refused (the default stays),
+// `note` when it was taken but changed (a warning).
+struct Verdict {
+  std::string wrong, note;
+};
+Verdict refused(std::string why) {
+  return {std::move(why), ""};
+}
+Verdict changed(std::string what) {
+  return {"", std::move(what)};
+}
+
 // One settings field: reads its JSON value into `out`, or says what is wrong with it.
 struct Field {
   const char* key;
-  std::function<std::string(const json&, GameSettings&)> read;
+  std::function<Verdict(const json&, GameSettings&)> read;
 };
 
 Field text(const char* key, std::string GameSettings::*member,
            bool (*valid)(const std::string&) = nullptr, const char* validWhat = nullptr) {
-  return {key, [=](const json& v, GameSettings& s) -> std::string {
-            if (!v.is_string()) return "must be a string";
+  return {key, [=](const json& v, GameSettings& s) -> Verdict {
+            if (!v.is_string()) return refused("must be a string");
             std::string t = v.get<std::string>();
-            if (valid && !valid(t)) return std::string("must be ") + validWhat;
+            if (valid && !valid(t)) return refused(std::string("must be ") + validWhat);
             s.*member = t;
-            return "";
+            return {};
           }};
 }
 
-Field number(const char* key, float GameSettings::*member, float lo, float hi, const char* range) {
-  return {key, [=](const json& v, GameSettings& s) -> std::string {
-            if (!v.is_number()) return "must be a number";
+// A number in lo..hi; one below `floor` is raised to it with a note.
+Field number(const char* key, float GameSettings::*member, float lo, float hi, const char* range,
+             float floor = -HUGE_VALF) {
+  return {key, [=](const json& v, GameSettings& s) -> Verdict {
+            if (!v.is_number()) return refused("must be a number");
             double d = v.get<double>();
-            if (!(d >= lo && d <= hi)) return std::string("must be ") + range;
+            if (!(d >= lo && d <= hi)) return refused(std::string("must be ") + range);
             s.*member = static_cast<float>(d);
-            return "";
+            if (d < floor) {
+              s.*member = floor;
+              return changed("is below " + floatText(floor) + "; using " + floatText(floor));
+            }
+            return {};
           }};
 }
 
-Field integer(const char* key, int GameSettings::*member, int lo, int hi, const char* range) {
-  return {key, [=](const json& v, GameSettings& s) -> std::string {
-            if (!v.is_number_integer()) return "must be a whole number";
+// A whole number in lo..hi; one above `ceiling` is lowered to it with a note.
+Field integer(const char* key, int GameSettings::*member, int lo, int hi, const char* range,
+              int ceiling = INT_MAX) {
+  return {key, [=](const json& v, GameSettings& s) -> Verdict {
+            if (!v.is_number_integer()) return refused("must be a whole number");
             // Unsigned and signed JSON integers both compare safely through long double.
             long double d = v.is_number_unsigned() ? static_cast<long double>(v.get<uint64_t>())
                                                    : static_cast<long double>(v.get<int64_t>());
-            if (d < lo || d > hi) return std::string("must be ") + range;
+            if (d < lo || d > hi) return refused(std::string("must be ") + range);
             s.*member = static_cast<int>(d);
-            return "";
+            if (d > ceiling) {
+              s.*member = ceiling;
+              return changed("is above " + std::to_string(ceiling) + "; using " +
+                             std::to_string(ceiling));
+            }
+            return {};
           }};
 }
 
@@ -83,9 +143,10 @@ const std::vector<Field>& fields() {
       number("adFillRate", &GameSettings::adFillRate, 0, 1, "between 0 and 1"),
       number("headlessAdCloseSeconds", &GameSettings::headlessAdCloseSeconds, 0, 3600,
              "0 to 3600 seconds"),
-      integer("bannerRetryLimit", &GameSettings::bannerRetryLimit, 0, 1000000, "0 or more"),
+      integer("bannerRetryLimit", &GameSettings::bannerRetryLimit, 0, 1000000, "0 or more",
+              GameSettings::kMaxBannerRetryLimit),
       number("bannerRetryBaseSeconds", &GameSettings::bannerRetryBaseSeconds, 0, 3600,
-             "0 to 3600 seconds"),
+             "0 to 3600 seconds", GameSettings::kMinBannerRetryBaseSeconds),
   };
   return all;
 }
@@ -104,6 +165,39 @@ void lineCol(const std::string& text, size_t pos, size_t& line, size_t& col) {
   }
 }
 
+// Byte offset of the first bracket that opens a level deeper than `limit`, or npos. Strings
+// are skipped, so brackets inside them do not count.
+size_t tooDeepAt(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string::npos;
+}
+
+// The message of a JSON error without the library's "[json.exception...]" prefix.
+std::string withoutPrefix(const char* what) {
+  std::string_view w = what;
+  if (!w.empty() && w[0] == '[') {
+    size_t close = w.find("] ");
+    if (close != std::string_view::npos) w.remove_prefix(close + 2);
+  }
+  return shorten(std::string(w), 120);
+}
+
 // The parser's message without its own prefix and position.
 std::string parseWhat(const json::parse_error& e) {
   std::string_view w = e.what();
@@ -117,36 +211,67 @@ std::string parseWhat(const json::parse_error& e) {
 
 }  // namespace
 
-GameSettings LoadSettings(const std::string& path) {
-  GameSettings s;
+namespace {
+
+const char* const kDefaults = "; using the built-in settings";
+
+// The file's text, or nullopt after one error line (a missing file is silent).
+std::optional<std::string> readFile(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    log::Error(path + ": is a folder, not a settings file" + kDefaults);
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (errno != ENOENT)
-      log::Error(path + ": cannot read the settings file (" + std::strerror(errno) +
-                 "); using the built-in settings");
-    return s;
+      log::Error(path + ": cannot read the settings file (" + std::strerror(errno) + ")" +
+                 kDefaults);
+    return std::nullopt;
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  const std::string content = ss.str();
+  if (in.bad()) {
+    log::Error(path + ": cannot read the settings file (" + std::strerror(errno) + ")" + kDefaults);
+    return std::nullopt;
+  }
+  return ss.str();
+}
 
-  json doc;
+// The parsed document, or nullopt after one error line.
+std::optional<json> parse(const std::string& path, const std::string& content) {
+  size_t line, col;
+  // Bounded before parsing, so that nothing later walks an unbounded nesting.
+  if (size_t deep = tooDeepAt(content, kMaxDepth); deep != std::string::npos) {
+    lineCol(content, deep, line, col);
+    log::Error(path + ":" + std::to_string(line) + ":" + std::to_string(col) +
+               ": values nest deeper than " + std::to_string(kMaxDepth) + " levels" + kDefaults);
+    return std::nullopt;
+  }
   try {
-    doc = json::parse(content);
+    return json::parse(content);
   } catch (const json::parse_error& e) {
     // e.byte counts from 1 and points at the character that broke the parse.
-    size_t line, col;
     lineCol(content, e.byte > 0 ? e.byte - 1 : 0, line, col);
-    log::Error(path + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + parseWhat(e) +
-               "; using the built-in settings");
-    return s;
+    log::Error(path + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
+               shorten(parseWhat(e), 120) + kDefaults);
+  } catch (const json::out_of_range& e) {
+    // A number beyond the range of a double ("number overflow parsing '1e400'").
+    std::string what = e.what();
+    size_t open = what.find('\''), close = what.rfind('\'');
+    std::string number = open != std::string::npos && close > open
+                             ? " (" + shorten(what.substr(open + 1, close - open - 1)) + ")"
+                             : "";
+    log::Error(path + ": a number is out of range" + number + kDefaults);
+  } catch (const std::exception& e) {
+    log::Error(path + ": cannot read the settings file (" + withoutPrefix(e.what()) + ")" +
+               kDefaults);
   }
-  if (!doc.is_object()) {
-    log::Error(path +
-               ":1:1: the settings file must hold one JSON object; using the built-in settings");
-    return s;
-  }
+  return std::nullopt;
+}
 
+// Applies the document's keys over the defaults in `s`, logging what is wrong.
+void apply(const std::string& path, const json& doc, GameSettings& s) {
   std::vector<std::string> unknown;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const Field* f = nullptr;
@@ -156,21 +281,44 @@ GameSettings LoadSettings(const std::string& path) {
       unknown.push_back(it.key());
       continue;
     }
-    std::string wrong = f->read(it.value(), s);
-    if (!wrong.empty()) {
-      std::string found = it.value().dump();
-      if (found.size() > 60) found = found.substr(0, 57) + "...";
-      log::Error(path + ": \"" + it.key() + "\" " + wrong + " (found " + found +
+    Verdict v = f->read(it.value(), s);
+    if (!v.wrong.empty())
+      log::Error(path + ": \"" + it.key() + "\" " + v.wrong + " (found " + describe(it.value()) +
                  "); it keeps its built-in value");
-    }
+    if (!v.note.empty()) log::Warning(path + ": \"" + it.key() + "\" " + v.note);
   }
   if (!unknown.empty()) {
     std::string list;
-    for (const std::string& k : unknown) list += (list.empty() ? "\"" : ", \"") + k + "\"";
+    for (size_t i = 0; i < unknown.size() && i < kMaxListed; ++i)
+      list += (list.empty() ? "\"" : ", \"") + shorten(unknown[i]) + "\"";
+    if (unknown.size() > kMaxListed)
+      list += " and " + std::to_string(unknown.size() - kMaxListed) + " more";
     log::Warning(path + ": unknown setting" + (unknown.size() > 1 ? "s " : " ") + list +
                  " ignored");
   }
-  return s;
+}
+
+}  // namespace
+
+GameSettings LoadSettings(const std::string& path) {
+  try {
+    std::optional<std::string> content = readFile(path);
+    if (!content) return {};
+    std::optional<json> doc = parse(path, *content);
+    if (!doc) return {};
+    if (!doc->is_object()) {
+      log::Error(path + ":1:1: the settings file must hold one JSON object" + kDefaults);
+      return {};
+    }
+    GameSettings s;
+    apply(path, *doc, s);
+    return s;
+  } catch (const std::exception& e) {
+    // Nothing the file holds may stop the game from starting.
+    log::Error(path + ": cannot read the settings file (" + withoutPrefix(e.what()) + ")" +
+               kDefaults);
+    return {};
+  }
 }
 
 std::string DefaultSettingsPath() {

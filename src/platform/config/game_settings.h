@@ -33,10 +33,16 @@ struct GameSettings {
   float adFillRate = 0.9f;
   /// In runs without a window: seconds after which a shown full-screen advert closes itself (>= 0).
   float headlessAdCloseSeconds = 2.0f;
-  /// Times a failed banner is requested again before the game gives up (>= 0).
+  /// Times a failed banner is requested again before the game gives up (0 to
+  /// kMaxBannerRetryLimit; a larger number in the file is lowered to it).
   int bannerRetryLimit = 5;
-  /// Wait before the first banner retry in seconds, doubled for each further retry (>= 0).
+  /// Wait before the first banner retry in seconds, doubled for each further retry
+  /// (kMinBannerRetryBaseSeconds to 3600; a shorter wait in the file is raised to it).
   float bannerRetryBaseSeconds = 2.0f;
+
+  /// Bounds that keep a failing banner from being asked for again nearly every frame.
+  static constexpr int kMaxBannerRetryLimit = 20;
+  static constexpr float kMinBannerRetryBaseSeconds = 1.0f;
 };
 
 /// Reads the settings file at `path` over the built-in defaults. A missing file gives the

@@ -9,6 +9,7 @@
 
 #include "platform/config/config.h"
 #include "platform/runtime/log.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +22,8 @@ struct Logged {
 
 // Loads `content` as a settings file and returns what was read and logged.
 GameSettings load(const std::string& content, Logged& logged, std::string& path) {
-  path = (fs::temp_directory_path() / ("kb_settings_" + std::to_string(::getpid()) + ".json"))
-             .string();
+  test::TempDir dir;
+  path = dir.file("settings.json");
   { std::ofstream(path, std::ios::trunc) << content; }
   log::SetSink([&](log::Level level, const std::string& line) {
     if (level == log::Level::Error) logged.errors.push_back(line);
@@ -30,7 +31,6 @@ GameSettings load(const std::string& content, Logged& logged, std::string& path)
   });
   GameSettings s = LoadSettings(path);
   log::SetSink(nullptr);
-  fs::remove(path);
   return s;
 }
 
@@ -83,6 +83,13 @@ TEST(GameSettingsTest, FilesOverrideOrKeepTheDefaults) {
        [](const GameSettings& s, const GameSettings& d) { EXPECT_EQ(s.privacyUrl, d.privacyUrl); }},
       {"test device id of the wrong shape", R"({"testDeviceId": "1234"})", 1, 0,
        ": \"testDeviceId\" must be 32 hexadecimal digits", nullptr},
+      {"number beyond a double, in a known key", R"({"appId": "a.b", "adFillRate": 1e400})", 1, 0,
+       ": a number is out of range (1e400)",
+       [](const GameSettings& s, const GameSettings& d) { EXPECT_EQ(s.appId, d.appId); }},
+      {"number beyond a double, in an unknown key", R"({"colour": -2e308})", 1, 0,
+       ": a number is out of range", nullptr},
+      {"number beyond a double, not in an object", "[1e309]", 1, 0, ": a number is out of range",
+       nullptr},
       {"unknown keys: one warning", R"({"appId": "a.b", "colour": 1, "apId": "typo"})", 0, 1,
        nullptr, [](const GameSettings& s, const GameSettings&) { EXPECT_EQ(s.appId, "a.b"); }},
   };
@@ -102,6 +109,76 @@ TEST(GameSettingsTest, FilesOverrideOrKeepTheDefaults) {
     }
     if (c.check) c.check(s, d);
   }
+}
+
+TEST(GameSettingsTest, HugeOrDeepValuesGiveShortLinesAndNoCrash) {
+  const std::string deep =
+      "{\"adFillRate\": " + std::string(70000, '[') + std::string(70000, ']') + "}";
+  const std::string bigKey = "{\"" + std::string(10'000'000, 'k') + "\": 1}";
+  const std::string bigValue = "{\"adFillRate\": \"" + std::string(10'000'000, 'v') + "\"}";
+  struct Case {
+    const char* name;
+    const std::string& content;
+    int errors, warnings;
+  };
+  const Case cases[] = {
+      {"a known key nested 70000 arrays deep", deep, 1, 0},
+      {"a 10 MB unknown key", bigKey, 0, 1},
+      {"a 10 MB value of the wrong type", bigValue, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Logged logged;
+    std::string path;
+    GameSettings s = load(c.content, logged, path);
+    EXPECT_EQ(logged.errors.size(), static_cast<size_t>(c.errors));
+    EXPECT_EQ(logged.warnings.size(), static_cast<size_t>(c.warnings));
+    for (const auto* lines : {&logged.errors, &logged.warnings})
+      for (const std::string& line : *lines) EXPECT_LT(line.size(), path.size() + 200) << line;
+    EXPECT_EQ(s.adFillRate, GameSettings{}.adFillRate);
+  }
+}
+
+TEST(GameSettingsTest, DeepButHarmlessNestingIsRefusedWithItsPlace) {
+  Logged logged;
+  std::string path;
+  load("{\n \"colour\": " + std::string(100, '{') + std::string(100, '}') + "}", logged, path);
+  ASSERT_EQ(logged.errors.size(), 1u);
+  EXPECT_EQ(logged.errors[0].rfind(path + ":2:", 0), 0u) << logged.errors[0];
+  EXPECT_NE(logged.errors[0].find("deeper than"), std::string::npos) << logged.errors[0];
+}
+
+TEST(GameSettingsTest, BannerRetriesAreClampedWithAWarning) {
+  Logged logged;
+  std::string path;
+  GameSettings s =
+      load(R"({"bannerRetryBaseSeconds": 0, "bannerRetryLimit": 1000000})", logged, path);
+  EXPECT_TRUE(logged.errors.empty());
+  ASSERT_EQ(logged.warnings.size(), 2u);
+  EXPECT_NE(logged.warnings[0].find("bannerRetry"), std::string::npos) << logged.warnings[0];
+  EXPECT_EQ(s.bannerRetryBaseSeconds, GameSettings::kMinBannerRetryBaseSeconds);
+  EXPECT_EQ(s.bannerRetryLimit, GameSettings::kMaxBannerRetryLimit);
+
+  // Values inside the bounds stay as they are, silently.
+  Logged quiet;
+  s = load(R"({"bannerRetryBaseSeconds": 30, "bannerRetryLimit": 3})", quiet, path);
+  EXPECT_TRUE(quiet.errors.empty() && quiet.warnings.empty());
+  EXPECT_EQ(s.bannerRetryBaseSeconds, 30.0f);
+  EXPECT_EQ(s.bannerRetryLimit, 3);
+}
+
+TEST(GameSettingsTest, AFolderWhereTheFileShouldBeIsNamedAsOne) {
+  test::TempDir dir;
+  Logged logged;
+  log::SetSink([&](log::Level level, const std::string& line) {
+    if (level == log::Level::Error) logged.errors.push_back(line);
+  });
+  GameSettings s = LoadSettings(dir.path().string());
+  log::SetSink(nullptr);
+  ASSERT_EQ(logged.errors.size(), 1u);
+  EXPECT_NE(logged.errors[0].find("is a folder"), std::string::npos) << logged.errors[0];
+  EXPECT_EQ(logged.errors[0].find("syntax error"), std::string::npos) << logged.errors[0];
+  EXPECT_EQ(s.appId, GameSettings{}.appId);
 }
 
 TEST(GameSettingsTest, MissingFileGivesDefaultsQuietly) {
