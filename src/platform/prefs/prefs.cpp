@@ -75,7 +75,8 @@ std::string Prefs::DefaultPath() {
 }
 
 void Prefs::openFile(const std::string& path) {
-  const std::string inMemory = "; the game keeps its settings in memory for this run";
+  const std::string inMemory =
+      "; progress will not be saved in this run (the game keeps its settings in memory)";
   if (path.empty()) {
     log::Error("prefs: no settings file named" + inMemory);
     return;

@@ -21,11 +21,26 @@ constexpr const char* kCreateSchema =
     " value INTEGER NOT NULL"
     ") WITHOUT ROWID";
 
-// Error codes that say the file itself is bad, as opposed to the disk, the folder or a lock.
-bool isDamage(int rc) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
-         primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH;
+// Error codes that come from the disk, the folder, a lock or the machine rather than from
+// what the file holds. Any other failure on a file that opened (a header SQLite does not
+// support, a schema that does not compile, a corrupt page) is damage to the file itself.
+bool isEnvironment(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_NOMEM:
+    case SQLITE_NOLFS:
+    case SQLITE_AUTH:
+    case SQLITE_INTERRUPT:
+      return true;
+    default:
+      return false;
+  }
 }
 
 struct Failure {
@@ -34,7 +49,7 @@ struct Failure {
 };
 
 Failure failure(sqlite3* db, int rc) {
-  return {isDamage(rc) ? SqliteStore::Status::NotAStore : SqliteStore::Status::Unavailable,
+  return {isEnvironment(rc) ? SqliteStore::Status::Unavailable : SqliteStore::Status::NotAStore,
           db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
 }
 
@@ -82,9 +97,19 @@ bool inspect(sqlite3* db, bool& fresh, std::map<std::string, Prefs::Value>& valu
     fail = {SqliteStore::Status::NotAStore, "the prefs table is missing or has other columns"};
     return false;
   }
+  std::string schema;
+  if (rc == SQLITE_OK)
+    rc = query(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+               [&](sqlite3_stmt* st) { schema = text(st, 0); });
+  if (rc == SQLITE_OK && schema != kCreateSchema) {
+    fail = {SqliteStore::Status::NotAStore, "the prefs table's definition was changed"};
+    return false;
+  }
+  // The full check (every page, every row against the table's rules): stores are small, so
+  // it costs a few milliseconds at start.
   std::string check;
   if (rc == SQLITE_OK)
-    rc = query(db, "PRAGMA quick_check", [&](sqlite3_stmt* st) {
+    rc = query(db, "PRAGMA integrity_check", [&](sqlite3_stmt* st) {
       if (check.empty()) check = text(st, 0);
     });
   if (rc != SQLITE_OK) {
@@ -141,9 +166,13 @@ SqliteStore::OpenResult SqliteStore::Open(const std::string& path) {
 
   bool fresh = false;
   Failure fail{Status::Unavailable, ""};
-  if (!inspect(db, fresh, out.values, fail)) {
-    out.status = fail.status;
-    out.why = fail.why;
+  const bool inspected = inspect(db, fresh, out.values, fail);
+  // SQLite quietly falls back to reading a file it may not write (it knows once it has read
+  // it); every save would fail.
+  const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+  if (!inspected || readOnly) {
+    out.status = readOnly && fail.status == Status::Unavailable ? Status::Unavailable : fail.status;
+    out.why = readOnly && fail.status == Status::Unavailable ? "the file is read-only" : fail.why;
     sqlite3_close(db);
     return out;
   }

@@ -253,6 +253,23 @@ void makeMalformedRow(const std::string& path) {
   runSql(path, "UPDATE prefs SET value = 'lots' WHERE key = 'Item5WithALongerName'");
 }
 
+// One byte of the header changed: the schema format number is one no SQLite knows.
+void makeDamagedHeader(const std::string& path) {
+  makeRealStore(path);
+  std::string bytes = readAll(path);
+  bytes[47] = 9;  // schema format 9: "unsupported file format"
+  writeAll(path, bytes);
+}
+
+// The table's definition edited behind SQLite's back: its check calls a function that
+// does not exist.
+void makeChangedCheck(const std::string& path) {
+  makeRealStore(path);
+  runSql(path,
+         "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = replace(sql, "
+         "'type IN (''int'', ''float'')', 'nosuchcheck(type)') WHERE name = 'prefs'");
+}
+
 TEST_F(PrefsTest, BadFileIsMovedAsideAndDefaultsStart) {
   const BadFile cases[] = {
       {"garbage bytes", makeGarbage},
@@ -261,6 +278,8 @@ TEST_F(PrefsTest, BadFileIsMovedAsideAndDefaultsStart) {
       {"another program's database", makeForeignDatabase},
       {"prefs table with other columns", makeWrongColumns},
       {"malformed value", makeMalformedRow},
+      {"damaged header", makeDamagedHeader},
+      {"changed table check", makeChangedCheck},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.name);
@@ -319,6 +338,38 @@ TEST_F(PrefsTest, UnusableLocationKeepsRunningInMemory) {
   EXPECT_EQ(p->GetInt("TotalCoins"), 5);
   p->Flush();
   EXPECT_EQ(errors_.size(), 1u);
+}
+
+TEST_F(PrefsTest, ReadOnlyFileSaysAtOnceThatProgressIsNotSaved) {
+  const std::string path = file();
+  {
+    auto p = Prefs::Open(path);
+    p->SetInt("TotalCoins", 40);
+  }
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::all);  // the folder stays open to whoever opens the store
+  // Root writes any file: the store is opened by a child that gives up root first.
+  int status = inChild([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 90;
+    if (::access(path.c_str(), W_OK) == 0) return 91;
+    std::vector<std::string> errors;
+    log::SetSink([&](log::Level level, const std::string& line) {
+      if (level == log::Level::Error) errors.push_back(line);
+    });
+    auto p = Prefs::Open(path);
+    if (errors.size() != 1) return 1;
+    if (errors[0].find("the file is read-only") == std::string::npos) return 2;
+    if (errors[0].find("will not be saved") == std::string::npos) return 3;
+    if (p->persistent()) return 4;
+    if (p->GetInt("TotalCoins") != 40) return 5;  // what was saved still counts
+    p->SetInt("TotalCoins", 41);
+    p->Flush();
+    p.reset();
+    return errors.size() == 1 ? 0 : 6;
+  });
+  if (status == 90 || status == 91) GTEST_SKIP() << "cannot make a file read-only here";
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(filesStartingWith("prefs.sqlite3.corrupt-").empty());
 }
 
 TEST_F(PrefsTest, DefaultPathFollowsXdg) {
