@@ -208,7 +208,8 @@ void Application::TakeDueScreenshots() {
 bool Application::ShouldStop() const {
   if (closed_ || engine_.quitRequested()) return true;
   if (options_.frames && frames_ >= *options_.frames) return true;
-  if (options_.seconds && engine_.time().unscaledTime() >= *options_.seconds - 1e-6) return true;
+  if (options_.seconds && engine_.time().unscaledTimeAsDouble() >= *options_.seconds - 1e-6)
+    return true;
   return false;
 }
 
@@ -278,10 +279,11 @@ void Application::Finish() {
   finished_ = true;
   if (script_) script_->RunEnded();
   summary_ = MakeReport();
-  if (!options_.reportPath.empty()) WriteReportFile(options_.reportPath, summary_);
+  // What the game stored is safe on disk before anything else is written.
   engine_.Shutdown();
   prefs_->Flush();
   if (recorder_) recorder_->Flush();
+  if (!options_.reportPath.empty()) WriteReportFile(options_.reportPath, summary_);
   if (window_) window_->Close();
   log::Info("Run ended after " + std::to_string(frames_) + " frames in scene \"" +
             engine_.activeSceneName() + "\"");

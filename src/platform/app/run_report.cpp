@@ -31,12 +31,21 @@ std::string ReportJson(const RunReport& r) {
   j["prefs"] = prefs;
   j["panels"] = r.panels;
   j["errors"] = r.errors;
-  return j.dump(2) + "\n";
+  // Stored keys are any bytes; those that are not UTF-8 are written with U+FFFD in their place.
+  return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 bool WriteReportFile(const std::string& path, const RunReport& r) {
+  std::string text;
+  try {
+    text = ReportJson(r);
+  } catch (const std::exception& e) {
+    // A report never ends the game; the run's state is already saved.
+    log::Error("--report: cannot write " + path + " (" + e.what() + ")");
+    return false;
+  }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out << ReportJson(r);
+  if (out) out << text;
   if (!out) {
     log::Error("--report: cannot write " + path);
     return false;

@@ -15,6 +15,8 @@ class Time {
   float time() const { return static_cast<float>(time_); }
   double timeAsDouble() const { return time_; }
   float unscaledTime() const { return static_cast<float>(unscaledTime_); }
+  /// Unscaled run time at full precision (a float's steps grow coarse in long runs).
+  double unscaledTimeAsDouble() const { return unscaledTime_; }
   float fixedDeltaTime() const { return fixedDeltaTime_; }
   void setFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
   float timeScale() const { return timeScale_; }

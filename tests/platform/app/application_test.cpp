@@ -27,9 +27,20 @@ class Coins : public Behaviour {
   }
 };
 
+// Leaves a key that is not valid UTF-8 in the store, and one more change as the run ends.
+class OddKey : public Behaviour {
+  KB_BEHAVIOUR(OddKey)
+ public:
+  void Start() override { prefs().SetInt("Car\xff\xfe", 7); }
+  void OnDestroy() override { prefs().SetInt("SavedAtExit", 1); }
+};
+
 void Register(Engine& e) {
   e.RegisterScene("First", 0, [](SceneBuilder& b) {
     b.Step("coins", [&b] { b.engine().CreateObject("Coins").AddComponent<Coins>(); });
+  });
+  e.RegisterScene("Odd", 2, [](SceneBuilder& b) {
+    b.Step("odd", [&b] { b.engine().CreateObject("Odd").AddComponent<OddKey>(); });
   });
   e.RegisterScene("Second", 1,
                   [](SceneBuilder& b) { b.Step("empty", [&b] { b.engine().CreateObject("S"); }); });
@@ -145,6 +156,33 @@ TEST_F(Run, StoredSettingsCarryOverToTheNextRun) {
   }
   EXPECT_EQ(Report()["prefs"]["TotalCoins"], 4);
   EXPECT_EQ(Prefs::Open(options.prefsPath)->GetInt("TotalCoins"), 4);
+}
+
+TEST_F(Run, AKeyThatIsNotTextStillGivesAReportAndLosesNothing) {
+  options.scene = "Odd";
+  options.frames = 3;
+  {
+    Application app(options);
+    ASSERT_TRUE(app.Start(Register));
+    EXPECT_EQ(app.Run(), 0);
+  }
+  auto r = Report();
+  EXPECT_EQ(r["prefs"]["Car\xef\xbf\xbd\xef\xbf\xbd"], 7) << r.dump();
+  auto stored = Prefs::Open(options.prefsPath);
+  EXPECT_EQ(stored->GetInt("Car\xff\xfe"), 7);
+  EXPECT_EQ(stored->GetInt("SavedAtExit"), 1);
+}
+
+TEST_F(Run, SecondsStopAtTheFrameThatReachesThem) {
+  // Frames this long put the run time where a float's steps are a whole second: 9 frames
+  // make 9000006.75 s, which a float rounds up to the 9000007 asked for.
+  options.frameTime = 1000000.75;
+  options.seconds = 9000007;
+  options.quiet = true;
+  Application app(options);
+  ASSERT_TRUE(app.Start(Register));
+  app.Run();
+  EXPECT_EQ(app.frames(), 10);
 }
 
 TEST_F(Run, BadInputScriptOrSceneStopsBeforeTheGameStarts) {
