@@ -2,6 +2,7 @@
 
 #include "game/ads/AdsHandler.h"
 #include "game/ads/DisplayAds.h"
+#include "game/core/CoinBalance.h"
 #include "game/core/GameConstants.h"
 #include "game/gameplay/Timer.h"
 #include "game/menus/LoadingManager.h"
@@ -67,7 +68,7 @@ void GameplayButtonsHandler::GameCompleted() {
   int s = prefs().GetInt(GameConstants::SelectedLevel, 0);
   int u = prefs().GetInt(GameConstants::UnlockedLevels, 0);
   if (u == s + 1) prefs().SetInt(GameConstants::UnlockedLevels, u + 1);
-  prefs().SetInt(GameConstants::TotalCoins, prefs().GetInt(GameConstants::TotalCoins, 0) + 500);
+  CoinBalance::Add(prefs(), 500);
   gameCompleteScreen->SetActive(true);
   Timer::Instance->PauseTimer();
   AdsHandler::Instance->ShowGameCompleteAd();

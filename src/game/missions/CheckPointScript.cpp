@@ -1,5 +1,6 @@
 #include "game/missions/CheckPointScript.h"
 
+#include "game/core/CoinBalance.h"
 #include "game/core/GameConstants.h"
 #include "game/gameplay/GameplayButtonsHandler.h"
 #include "game/gameplay/GameplayController.h"
@@ -24,7 +25,7 @@ void CheckPointScript::OnTriggerEnter(Collider& other) {
 }
 
 void CheckPointScript::JobDone() {
-  prefs().SetInt(GameConstants::TotalCoins, prefs().GetInt(GameConstants::TotalCoins, 0) + 2000);
+  CoinBalance::Add(prefs(), 2000);
   blackOut->SetActive(false);
   for (auto& job : otherJobs)
     if (job) job->SetActive(true);

@@ -1,6 +1,6 @@
 #include "game/missions/CollectCoin.h"
 
-#include "game/core/GameConstants.h"
+#include "game/core/CoinBalance.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/menus/SoundAndMusicController.h"
 #include "platform/prefs/prefs.h"
@@ -12,7 +12,7 @@ void CollectCoin::OnTriggerEnter(Collider& other) {
   if (SoundAndMusicController::Instance)
     SoundAndMusicController::Instance->PlayButtonPressedSound();
   gameObject().SetActive(false);
-  prefs().SetInt(GameConstants::TotalCoins, prefs().GetInt(GameConstants::TotalCoins, 0) + 2);
+  CoinBalance::Add(prefs(), 2);
   GameplayController::Instance->UpdateUI();
   // Runs although the coin's object is inactive by then.
   Invoke("Respawn", static_cast<float>(ReSpawnAfter));

@@ -1,6 +1,6 @@
 #include "game/missions/FinalParkingController.h"
 
-#include "game/core/GameConstants.h"
+#include "game/core/CoinBalance.h"
 #include "game/gameplay/GameplayController.h"
 #include "platform/prefs/prefs.h"
 
@@ -24,7 +24,7 @@ void FinalParkingController::initAnimation() {
 
 void FinalParkingController::JobDone() {
   blackout->SetActive(true);
-  prefs().SetInt(GameConstants::TotalCoins, prefs().GetInt(GameConstants::TotalCoins, 0) + kReward);
+  CoinBalance::Add(prefs(), kReward);
   AnimationObject->SetActive(false);
   gameplayUI->SetActive(true);
   MainCamera->SetActive(true);

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "game/core/GameConstants.h"
+#include "game/core/CoinBalance.h"
 #include "game/gameplay/GameplayController.h"
 #include "platform/packages/vehicle/car_controller.h"
 #include "platform/prefs/prefs.h"
@@ -39,8 +39,7 @@ void SpeedCheck::OnTriggerEnter(Collider& other) {
   GameObject* car = controller.selectedCar.get();
   const float speed = SpeedOf(car ? car->GetComponent<CarController>() : nullptr);
   if (speed >= minSpeed) {
-    prefs().SetInt(GameConstants::TotalCoins,
-                   prefs().GetInt(GameConstants::TotalCoins, 0) + bitCoinsReward);
+    CoinBalance::Add(prefs(), bitCoinsReward);
     ShowMessage(RewardText(bitCoinsReward));
     controller.UpdateUI();
   } else {

@@ -2,6 +2,8 @@
 // through them: the counter, the reward, the end of the mission, the job starters.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "../gameplay/gameplay_fixture.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/missions/CarArrow.h"
@@ -133,6 +135,20 @@ TEST(CheckpointChain, CareerLevelCountsPaysAndCompletes) {
   EXPECT_TRUE(s.buttons->gameCompleteScreen->activeSelf());
   EXPECT_EQ(s.prefs->GetInt("TotalCoins"), 2600);
   EXPECT_FALSE(s.buttons->timeUpScreen->activeSelf());  // the untimed level never timed out
+}
+
+TEST(CheckpointChain, ARichPlayersRewardsStopAtTheTopOfTheBalance) {
+  ChainScene s(0);
+  const int top = std::numeric_limits<int>::max();
+  s.prefs->SetInt("TotalCoins", top - 1000);
+  s.buttons->LevelObjectiveOKButtonPressed();
+  for (auto* g : s.gates) s.DriveThrough(*g);
+  s.Seconds(0.8f);
+  EXPECT_EQ(s.prefs->GetInt("TotalCoins"), top);  // the chain's 2000
+  s.Seconds(2.6f);
+  EXPECT_TRUE(s.buttons->gameCompleteScreen->activeSelf());
+  EXPECT_EQ(s.prefs->GetInt("TotalCoins"), top);  // and the level's 500
+  EXPECT_EQ(s.controller->coinsText->text, std::to_string(top));
 }
 
 TEST(CheckpointChain, OnlyTheCarsBodyPassesAGate) {

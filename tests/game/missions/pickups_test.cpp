@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,23 @@ TEST(SpeedCheck, EveryFastPassPaysAndOnlyTheBodyIsJudged) {
   s.DriveAt(80, {0, 0, 40});
   s.DriveAt(80, {0, 0, 40});
   EXPECT_EQ(s.coins(), 500);
+}
+
+TEST(Pickups, CoinsAndTrapsStopAtTheTopOfTheBalance) {
+  PickupScene s;
+  const int top = std::numeric_limits<int>::max();
+  s.prefs->SetInt("TotalCoins", top - 1);
+  auto& coin = s.TriggerBox("Coin", {0, 0, 40}, {1.6f, 2, 1.6f});
+  coin.AddComponent<CollectCoin>();
+  s.Teleport(*s.car, {0, 0, 40});
+  EXPECT_EQ(s.coins(), top);
+  auto& trapObj = s.TriggerBox("Trap", {0, 0, 80}, {11, 4, 2});
+  auto& trap = trapObj.AddComponent<SpeedCheck>();
+  trap.minSpeed = 10;
+  trap.bitCoinsReward = 500;
+  trap.coinsRewardUI = Ref<GameObject>(*s.message);
+  s.DriveAt(80, {0, 0, 80});
+  EXPECT_EQ(s.coins(), top);
 }
 
 TEST(SpeedCheck, MessageTexts) {
