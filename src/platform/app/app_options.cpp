@@ -75,7 +75,9 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
   app.add_flag("--windowed", windowed, "a window (the default)")->excludes(fs);
   bool noVsync = false;
   app.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
-  app.add_option("--fps-cap", o.fpsCap, "frames per second at most in the window")
+  app.add_option(
+         "--fps-cap", o.fpsCap,
+         "frames per second at most in the window (default: the display's refresh; 0: no cap)")
       ->check(CLI::Range(0, 1000));
   app.add_flag("--autopilot", o.autopilot, "drive the player's car to the current objective");
   app.add_flag("--demo", o.demo, "a short unattended run");

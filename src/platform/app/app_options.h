@@ -20,8 +20,9 @@ struct AppOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool vsync = true;
-  /// Frames per second at most in the window (0: no cap beyond vsync).
-  int fpsCap = 0;
+  /// Frames per second at most in the window: 0 lifts every cap; below 0 (the default)
+  /// caps at the display's refresh (60 when unknown) whenever vsync does not hold it.
+  int fpsCap = -1;
   /// The scene to start in.
   std::string scene = "Splash";
   /// Stop after this much run time (unscaled seconds) or this many frames; none: run on.

@@ -10,8 +10,10 @@
 #include <thread>
 
 #include "platform/anim/anim_system.h"
+#include "platform/app/frame_pacer.h"
 #include "platform/app/prefs_writer.h"
 #include "platform/app/run_report.h"
+#include "platform/app/stop_signals.h"
 #include "platform/app/window_backend.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
@@ -206,7 +208,7 @@ void Application::TakeDueScreenshots() {
 }
 
 bool Application::ShouldStop() const {
-  if (closed_ || engine_.quitRequested()) return true;
+  if (closed_ || engine_.quitRequested() || StopSignals::requested()) return true;
   if (options_.frames && frames_ >= *options_.frames) return true;
   if (options_.seconds && engine_.time().unscaledTimeAsDouble() >= *options_.seconds - 1e-6)
     return true;
@@ -235,6 +237,8 @@ void Application::PrepareLoop() {
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", std::gmtime(&t));
     SaveScreenshot((dir / ("kerbside-" + std::string(stamp) + ".png")).string());
   };
+  if (realTime_)
+    pacer_ = std::make_unique<FramePacer>(options_.fpsCap, options_.vsync, window_->refreshRate());
   lastFrame_ = std::chrono::steady_clock::now();
 }
 
@@ -259,14 +263,12 @@ bool Application::Frame() {
   ++frames_;
   TakeDueScreenshots();
   if (window_) window_->Present();
-  if (realTime_ && options_.fpsCap > 0) {
-    auto budget = std::chrono::duration<double>(1.0 / options_.fpsCap);
-    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(budget));
-  }
+  if (pacer_) std::this_thread::sleep_until(pacer_->NextFrameAt(frameStart, Clock::now()));
   return !ShouldStop();
 }
 
 int Application::Run() {
+  StopSignals signals;
   while (Frame()) {
   }
   Finish();

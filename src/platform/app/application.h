@@ -28,6 +28,7 @@ class Renderer;
 class AnimSystem;
 class Physics;
 class WindowBackend;
+class FramePacer;
 
 class Application {
  public:
@@ -84,6 +85,7 @@ class Application {
   bool closed_ = false;
   bool loopReady_ = false, realTime_ = false;
   std::unique_ptr<WindowBackend::Events> events_;
+  std::unique_ptr<FramePacer> pacer_;
   std::chrono::steady_clock::time_point lastFrame_;
   long long frames_ = 0;
   RunReport summary_;

@@ -17,6 +17,10 @@ WindowBackend::~WindowBackend() {
 bool WindowBackend::Open(const std::string& kind, int width, int height, bool fullscreen,
                          bool vsync, Renderer& renderer, InputState& input) {
   isWindow_ = kind == "window";
+  // The game handles SIGINT and SIGTERM itself (a clean stop that keeps the stored
+  // settings); SDL's own handlers would turn them into a quit event that an offscreen run
+  // never reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (isWindow_) {
     SdlInputSource::PrepareSdl();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR | SDL_INIT_EVENTS) != 0)
@@ -110,6 +114,10 @@ void WindowBackend::PumpEvents(const Events& events) {
 
 bool WindowBackend::SaveScreenshot(const std::string& path) const {
   return window_ && window_->SaveScreenshot(path);
+}
+
+int WindowBackend::refreshRate() const {
+  return window_ ? window_->refreshRate() : 60;
 }
 
 void WindowBackend::Present() {

@@ -42,8 +42,10 @@ class WindowBackend {
   void PumpEvents(const Events& events);
   /// Writes the frame just drawn to a PNG.
   bool SaveScreenshot(const std::string& path) const;
-  /// Shows the frame.
+  /// Shows the frame (and waits while the GPU is more than a frame or two behind).
   void Present();
+  /// The display's refresh rate in Hz (60 when unknown).
+  int refreshRate() const;
 
  private:
   std::unique_ptr<GlWindow> window_;

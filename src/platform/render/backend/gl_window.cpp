@@ -111,6 +111,11 @@ bool GlWindow::Create(GlWindowKind kind, int width, int height, bool fullscreen,
 }
 
 void GlWindow::Destroy() {
+  if (context_ && window_) {
+    MakeCurrent();
+    for (int i = 0; i < fenceCount_; ++i) glDeleteSync(static_cast<GLsync>(fences_[i]));
+  }
+  fenceCount_ = 0;
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(Win(window_));
   context_ = nullptr;
@@ -162,7 +167,28 @@ void GlWindow::SetVsync(bool on) {
 }
 
 void GlWindow::SwapBuffers() {
-  if (window_) SDL_GL_SwapWindow(Win(window_));
+  if (!window_) return;
+  SDL_GL_SwapWindow(Win(window_));
+  if (!context_) return;
+  // Bound the frames in flight: wait for the oldest one before queueing another.
+  if (fenceCount_ == kFramesInFlight) {
+    GLsync oldest = static_cast<GLsync>(fences_[0]);
+    // A second at most: a GPU that never signals must not hang the game.
+    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+    glDeleteSync(oldest);
+    for (int i = 1; i < fenceCount_; ++i) fences_[i - 1] = fences_[i];
+    --fenceCount_;
+  }
+  if (GLsync f = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) fences_[fenceCount_++] = f;
+}
+
+int GlWindow::refreshRate() const {
+  SDL_DisplayMode mode;
+  int display = window_ ? SDL_GetWindowDisplayIndex(Win(window_)) : 0;
+  if (display < 0) display = 0;
+  if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 60;
 }
 
 void GlWindow::Finish() {

@@ -59,7 +59,12 @@ class GlWindow {
   void SetFullscreen(bool on);
   /// Waits for the display's refresh on SwapBuffers (on by default; the window kind only).
   void SetVsync(bool on);
+  /// Shows the frame, then waits until the GPU has caught up to within kFramesInFlight
+  /// frames, so that a renderer slower than the game (software GL) never piles frames up.
   void SwapBuffers();
+  static constexpr int kFramesInFlight = 2;
+  /// The display's refresh rate in Hz (60 when the display does not say).
+  int refreshRate() const;
   /// Waits until the GPU has finished everything asked of it (for timing).
   void Finish();
   void MakeCurrent();
@@ -83,6 +88,8 @@ class GlWindow {
   bool es_ = false;
   bool ownsVideo_ = false;
   int width_ = 0, height_ = 0;
+  void* fences_[kFramesInFlight] = {};  // GLsync of the frames still in flight, oldest first
+  int fenceCount_ = 0;
   std::string version_, rendererName_;
 };
 
