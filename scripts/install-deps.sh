@@ -10,6 +10,7 @@ PACKAGES=(
   libbullet-dev libsdl2-dev libepoxy-dev libegl-dev libgles-dev libgl1-mesa-dri
   libfreetype-dev fonts-dejavu-core libopenal-dev libvorbis-dev libstb-dev
   xvfb xauth
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

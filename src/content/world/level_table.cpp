@@ -7,6 +7,7 @@
 #include <sstream>
 #include <variant>
 
+#include "platform/runtime/data_dir.h"
 #include "platform/runtime/log.h"
 
 namespace kb::content {
@@ -359,7 +360,7 @@ std::optional<LevelTable> LoadLevelTable(const std::string& path) {
 }
 
 std::string ShippedLevelTablePath() {
-  return std::string(KB_DATA_DIR) + "/levels.json";
+  return DataFile("data/levels.json");
 }
 
 }  // namespace kb::content

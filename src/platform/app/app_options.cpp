@@ -12,7 +12,7 @@ constexpr const char* kUsage =
     "N] "
     "[--prefs FILE] [--settings FILE] [--input FILE] [--record FILE] [--replay FILE] [--seed N] "
     "[--screenshot T:FILE] [--report FILE] [--frame-time S] [--size WxH] [--fullscreen] "
-    "[--fps-cap N] [--autopilot] (see --help)";
+    "[--fps-cap N] [--autopilot] [--demo] [--version] (see --help)";
 
 bool ParseSize(const std::string& s, int& w, int& h) {
   auto x = s.find('x');
@@ -82,6 +82,8 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
   app.add_flag("--autopilot", o.autopilot, "drive the player's car to the current objective");
   app.add_flag("--demo", o.demo, "a short unattended run");
   app.add_flag("--quiet", o.quiet, "hide info lines of the log");
+  app.set_version_flag("--version", std::string("kerbside ") + KB_VERSION,
+                       "print the version and exit");
 
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -90,6 +92,9 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::printf("%s", app.help().c_str());
+    return {false, 0};
+  } catch (const CLI::CallForVersion& v) {
+    std::printf("%s\n", v.what());
     return {false, 0};
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "kerbside: %s\n%s\n", e.what(), kUsage);

@@ -1,5 +1,9 @@
 #include "platform/ui/font.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "platform/runtime/data_dir.h"
 #include "platform/runtime/log.h"
 #include "platform/ui/font_face_impl.h"
 
@@ -14,8 +18,12 @@ Font::Font(const std::string& path) : path_(path), face_(std::make_unique<FontFa
 Font::~Font() = default;
 
 std::string Font::DefaultPath(bool bold) {
-  return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-              : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // The game's own copy first (installed beside it), then the system's.
+  const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  std::string own = DataFile(std::string("fonts/") + name);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(own, ec)) return own;
+  return std::string("/usr/share/fonts/truetype/dejavu/") + name;
 }
 
 bool Font::ok() const {

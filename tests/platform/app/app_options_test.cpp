@@ -54,11 +54,21 @@ TEST(AppOptions, BadOptionsExitWithStatusTwo) {
   }
 }
 
-TEST(AppOptions, HelpExitsWithZero) {
+TEST(AppOptions, HelpAndVersionPrintAndExitWithZero) {
+  for (const char* flag : {"--help", "--version"}) {
+    AppOptions o;
+    ::testing::internal::CaptureStdout();
+    auto r = Parse({flag}, o);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(r.run) << flag;
+    EXPECT_EQ(r.exitCode, 0) << flag;
+    EXPECT_NE(out.find("kerbside"), std::string::npos) << flag;
+  }
   AppOptions o;
-  auto r = Parse({"--help"}, o);
-  EXPECT_FALSE(r.run);
-  EXPECT_EQ(r.exitCode, 0);
+  ::testing::internal::CaptureStdout();
+  Parse({"--version"}, o);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            std::string("kerbside ") + KB_TEST_VERSION + "\n");
 }
 
 TEST(RunReport, HasEveryFieldWithShortestFloats) {
