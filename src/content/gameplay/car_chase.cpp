@@ -52,10 +52,6 @@ class ChaseCarHitRelay : public Behaviour {
   }
 };
 
-bool EndsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 }  // namespace
 
 void BuildCarChase(Engine& e, Assets& assets, const LevelTable& table, GameplayHud& hud,
@@ -65,13 +61,6 @@ void BuildCarChase(Engine& e, Assets& assets, const LevelTable& table, GameplayH
   // tagged camera still belong to the scene it replaces.
   Timer* timer = &sceneTimer;
   GameObject* mainCamera = &drivingCamera;
-  // Starters already in the free map, shown again when the chase ends.
-  std::vector<Ref<GameObject>> others;
-  for (int i = 0; i < freeRoot.childCount(); ++i) {
-    GameObject& g = freeRoot.GetChild(i).gameObject();
-    if (EndsWith(g.name(), "Starter")) others.emplace_back(g);
-  }
-
   auto& set = e.CreateObject("CarChaseStarter", &freeRoot);
   auto& zone = e.CreateObject("Starter", &set.transform());
   zone.transform().SetPositionAndRotation(job.starter.position, job.starter.rotation());
@@ -96,7 +85,6 @@ void BuildCarChase(Engine& e, Assets& assets, const LevelTable& table, GameplayH
   hit.rewardUI = Ref<GameObject>(Caught(e, hud.canvas->transform()));
   hit.time = Ref<GameObject>(*hud.timeSlot);
   hit.timer = Ref<Timer>(*timer);
-  hit.otherJobs = others;
   for (Collider* c : car.GetComponentsInChildren<Collider>(true))
     if (&c->gameObject() != &car)
       c->gameObject().AddComponent<ChaseCarHitRelay>().car = Ref<CollisionScript>(hit);

@@ -19,8 +19,7 @@ struct LevelTable;
 /// with the car free to drive), the intro camera "ChaseAnim" and the fleeing car
 /// "ChaseCar" (both inactive). Catching the car ends the job and removes the whole set.
 /// `timer` and `drivingCamera` are the scene's own (the countdown and the camera tagged
-/// "MainCamera"). Call it once the other job starters (children of `freeRoot` whose names
-/// end in "Starter") exist: those are shown again when the chase ends.
+/// "MainCamera"). The starters it hides and shows again are linked by LinkJobStarters.
 void BuildCarChase(Engine& e, Assets& assets, const LevelTable& table, GameplayHud& hud,
                    Transform& freeRoot, game::Timer& timer, GameObject& drivingCamera);
 

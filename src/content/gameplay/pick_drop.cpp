@@ -5,12 +5,11 @@
 
 #include "content/assets.h"
 #include "content/gameplay/hud.h"
+#include "content/gameplay/pick_drop_reset.h"
 #include "content/ui/palette.h"
 #include "content/ui/ui_kit.h"
 #include "content/world/level_table.h"
 #include "content/world/mesh_builder.h"
-#include "game/missions/CheckPointScript.h"
-#include "game/missions/CheckpointJobStarter.h"
 #include "game/missions/FinalParkingController.h"
 #include "game/missions/ParkingController.h"
 #include "game/missions/StartPickDropLevel.h"
@@ -29,6 +28,10 @@ namespace {
 using namespace kb::game;
 
 /// Meshes and materials of the bays, markers and passenger.
+/// The cutscene camera's height above the road at the start and the end, and the height of
+/// the point by the car's door it looks at, metres.
+constexpr float kCutsceneCameraStart = 2.6f, kCutsceneCameraEnd = 2.2f, kCutsceneLookHeight = 0.9f;
+
 struct JobArt {
   std::shared_ptr<Mesh> bay, marker, figure;
   std::shared_ptr<Material> paint, glow, coat, skin;
@@ -73,6 +76,13 @@ void Draw(GameObject& g, std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr
   r.castShadows = false;
 }
 
+/// A bay's map marker: a column of light over it, tagged "MapPoint".
+void Marker(Engine& e, const JobArt& art, GameObject& bay) {
+  auto& marker = e.CreateObject("MapPoint", &bay.transform());
+  marker.setTag("MapPoint");
+  Draw(marker, art.marker, {art.glow});
+}
+
 /// A parking bay at `pose`: the trigger, the painted outline and its map marker.
 GameObject& Bay(Engine& e, const JobArt& art, const std::string& name, Transform& parent,
                 const Pose& pose) {
@@ -83,16 +93,15 @@ GameObject& Bay(Engine& e, const JobArt& art, const std::string& name, Transform
   box.setSize(placement::kParkingStopSize);
   box.setCenter({0, placement::kParkingStopSize.y / 2, 0});
   Draw(e.CreateObject("Outline", &bay.transform()), art.bay, {art.paint});
-  auto& marker = e.CreateObject("MapPoint", &bay.transform());
-  marker.setTag("MapPoint");
-  Draw(marker, art.marker, {art.glow});
+  Marker(e, art, bay);
   return bay;
 }
 
-/// A point beside `car`, in the car's frame (x right, z forward), on the road.
+/// A point beside `car`, in the car's frame (x right, z forward), `local.y` metres above
+/// the road.
 Vector3 Beside(const Pose& car, Vector3 local) {
-  Vector3 p = car.position + car.rotation() * local;
-  p.y = placement::kGroundHeight;
+  Vector3 p = car.position + car.rotation() * Vector3{local.x, 0, local.z};
+  p.y = placement::kGroundHeight + local.y;
   return p;
 }
 
@@ -103,9 +112,11 @@ GameObject& Cutscene(Engine& e, const JobArt& art, const std::string& name, Tran
                      const Pose& car, bool boarding, float seconds) {
   auto& scene = e.CreateObject(name, &parent);
   scene.SetActive(false);
+  // The camera stands over the kerb at head height and looks at the car's door.
+  const Vector3 lookAt = Beside(car, {1.0f, kCutsceneLookHeight, 0.0f});
   auto& cam = e.CreateObject("CutsceneCamera", &scene.transform());
-  cam.transform().setPosition(Beside(car, {7.5f, 2.6f, 7.0f}));
-  cam.transform().LookAt(Beside(car, {1.0f, 0.9f, 0.0f}));
+  cam.transform().setPosition(Beside(car, {7.5f, kCutsceneCameraStart, 7.0f}));
+  cam.transform().LookAt(lookAt);
   auto& camera = cam.AddComponent<Camera>();
   camera.farClipPlane = 900;
   camera.fieldOfView = 50;
@@ -135,10 +146,13 @@ GameObject& Cutscene(Engine& e, const JobArt& art, const std::string& name, Tran
     clip->AddActiveKey("Passenger", 0, false);
     clip->AddActiveKey("Passenger", 0.6f, true);
   }
-  // The camera eases in a little towards the door.
+  // The camera eases in a little towards the door and down, still looking at it.
+  const Vector3 end = Beside(car, {6.0f, kCutsceneCameraEnd, 5.5f});
   clip->AddPositionKey("CutsceneCamera", 0, local(cam.transform().position()));
-  clip->AddPositionKey("CutsceneCamera", seconds, local(Beside(car, {6.0f, 2.2f, 5.5f})));
+  clip->AddPositionKey("CutsceneCamera", seconds, local(end));
   clip->AddRotationKey("CutsceneCamera", 0, inv * cam.transform().rotation());
+  clip->AddRotationKey("CutsceneCamera", seconds,
+                       inv * Quaternion::LookRotation(lookAt - end, Vector3::up()));
   clip->setLength(seconds);
   auto& player = scene.AddComponent<ClipPlayer>();
   player.clip = clip;
@@ -189,10 +203,6 @@ GameObject& Reward(Engine& e, Transform& canvas) {
   return shade;
 }
 
-bool EndsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 }  // namespace
 
 void BuildPickDropJob(Engine& e, Assets& assets, const LevelTable& table, GameplayHud& hud,
@@ -222,6 +232,14 @@ void BuildPickDropJob(Engine& e, Assets& assets, const LevelTable& table, Gamepl
   GameObject& alighting =
       Cutscene(e, art, "DropoffCutscene", dest.transform(), job.dropoffCar, false, 7.0f);
 
+  // Accepted again after it ended, the job starts from its first bay.
+  auto& reset = level.AddComponent<PickDropReset>();
+  reset.pickupStop = Ref<GameObject>(pickup);
+  reset.destination = Ref<GameObject>(dest);
+  reset.dropoffStop = Ref<GameObject>(dropoff);
+  auto sharedArt = std::make_shared<JobArt>(art);
+  reset.remakeMarker = [&e, sharedArt](GameObject& bay) { Marker(e, *sharedArt, bay); };
+
   auto& pick = pickup.AddComponent<ParkingController>();
   pick.Parking = Ref<GameObject>(ring);
   pick.blackout = Ref<GameObject>(*hud.blackout);
@@ -242,7 +260,7 @@ void BuildPickDropJob(Engine& e, Assets& assets, const LevelTable& table, Gamepl
   drop.playerDropPos = Ref<Transform>(dropCar.transform());
   drop.MainCamera = Ref<GameObject>(mainCamera);
 
-  // The starter, and the other starters it hides (and that hide it).
+  // The starter (LinkJobStarters links it with the other starters).
   auto& zone = e.CreateObject("PickDropStarter", &freeRoot);
   zone.transform().SetPositionAndRotation(job.starter.position, job.starter.rotation());
   auto& box = zone.AddComponent<BoxCollider>();
@@ -257,15 +275,6 @@ void BuildPickDropJob(Engine& e, Assets& assets, const LevelTable& table, Gamepl
   st.blackout = Ref<GameObject>(*hud.blackout);
   st.acceptButton = Ref<Button>(*hud.jobAccept);
   st.helpText = Ref<Text>(hint);
-  for (Transform* child : freeRoot.children()) {
-    GameObject& other = child->gameObject();
-    if (&other == &zone || !EndsWith(other.name(), "Starter")) continue;
-    st.otherJobs.emplace_back(other);
-    if (auto* cp = other.GetComponent<CheckpointJobStarter>()) cp->otherJobs.emplace_back(zone);
-  }
-  // A finished checkpoint run shows every starter again, this one too.
-  for (CheckPointScript* cp : freeRoot.gameObject().GetComponentsInChildren<CheckPointScript>(true))
-    if (!cp->otherJobs.empty()) cp->otherJobs.emplace_back(zone);
 }
 
 }  // namespace kb::content

@@ -11,10 +11,8 @@ struct GameplayHud;
 struct LevelTable;
 
 /// Builds the job under `freeRoot`: "PickDropStarter" (offered through the HUD's job
-/// panel) and "PickDropJob" (inactive until accepted). Call it after the other job
-/// starters are under `freeRoot`: the starter hides every other child whose name ends in
-/// "Starter", and joins the checkpoint starters' and their chains' lists of other jobs.
-/// `mainCamera` is the driving camera, switched off while a cutscene plays.
+/// panel) and "PickDropJob" (inactive until accepted, and set back to its start each time
+/// it is). `mainCamera` is the driving camera, switched off while a cutscene plays.
 void BuildPickDropJob(Engine& e, Assets& assets, const LevelTable& table, GameplayHud& hud,
                       Transform& freeRoot, GameObject& mainCamera);
 

@@ -7,6 +7,7 @@
 #include "content/car/player_car.h"
 #include "content/gameplay/car_chase.h"
 #include "content/gameplay/hud.h"
+#include "content/gameplay/job_starters.h"
 #include "content/gameplay/pick_drop.h"
 #include "content/gameplay/pickups.h"
 #include "content/garage/garage_choices.h"
@@ -187,8 +188,6 @@ void BuildFree(Engine& e, Build& s) {
   s.free = &e.CreateObject("Free");
   s.free->SetActive(false);
   GameplayHud& h = s.hud;
-  std::vector<CheckpointJobStarter*> starters;
-  std::vector<GameObject*> chains;
   for (size_t i = 0; i < s.layout.free.checkpointJobs.size(); ++i) {
     const CheckpointJob& job = s.layout.free.checkpointJobs[i];
     auto& zone = e.CreateObject(job.timed ? "TimedCheckpointsStarter" : "CheckpointsStarter",
@@ -221,16 +220,7 @@ void BuildFree(Engine& e, Build& s) {
     st->levelObject = Ref<GameObject>(chain);
     st->blackout = Ref<GameObject>(*h.blackout);
     st->checkpointSlot = Ref<GameObject>(*h.checkpointSlot);
-    starters.push_back(st);
-    chains.push_back(&chain);
     s.starters.push_back(&zone);
-  }
-  // Every starter hides the others while its job runs; every chain's end shows them all.
-  for (size_t i = 0; i < starters.size(); ++i) {
-    for (size_t j = 0; j < starters.size(); ++j)
-      if (i != j) starters[i]->otherJobs.emplace_back(starters[j]->gameObject());
-    for (CheckPointScript* cp : chains[i]->GetComponentsInChildren<CheckPointScript>(true))
-      for (GameObject* z : s.starters) cp->otherJobs.emplace_back(*z);
   }
 }
 
@@ -247,10 +237,11 @@ void BuildController(Engine& e, Assets& assets, std::shared_ptr<Build> sp) {
 
   // Coins, speed traps and fail zones of the free map.
   BuildPickupsAndHazards(e, s.layout, s.hud, s.free->transform(), s.career->transform());
-  // The free map's pick-and-drop job (after the other starters: it joins their lists).
+  // The free map's pick-and-drop job and the car chase (offered at their starters in the
+  // job hub); while any job runs the other starters are hidden.
   BuildPickDropJob(e, assets, s.layout, s.hud, s.free->transform(), cam);
-  // The car chase (offered at its starter in the job hub; it reads the starters above).
   BuildCarChase(e, assets, s.layout, s.hud, s.free->transform(), *s.timer, cam);
+  LinkJobStarters(s.free->transform());
 
   auto& c = e.CreateObject("GameplayController").AddComponent<GameplayController>();
   c.levelsInfo = s.levels;

@@ -30,7 +30,9 @@ void GameplayButtonsHandler::PauseButtonPressed() {
 void GameplayButtonsHandler::ResumeButtonPressed() {
   ButtonSound();
   time().setTimeScale(1.0f);
-  if (prefs().GetInt(GameConstants::isFreeMode, 0) == 0) Timer::Instance->ResumeTimer();
+  // The countdown of a level or a timed job still running goes on; one that never started
+  // or whose job has ended stays stopped.
+  Timer::Instance->ResumeTimer();
   gamePauseScreen->SetActive(false);
 }
 

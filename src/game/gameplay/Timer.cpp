@@ -40,6 +40,7 @@ void Timer::StartTimer(float startTime) {
   if (IsInvoking("TimerTickMS")) isRunning = true;
   CurrentTime = startTime;
   started_ = true;
+  ended_ = false;
   TimerText->text = GetTImeValueFormated();
 }
 
@@ -51,10 +52,11 @@ void Timer::PauseTimer() {
 
 void Timer::StopTimer() {
   PauseTimer();
+  ended_ = true;
 }
 
 void Timer::ResumeTimer() {
-  if (isRunning || !started_) return;
+  if (isRunning || !started_ || ended_) return;
   InvokeRepeating("TimerTickMS", Interval / 60.0f, Interval / 60.0f);
   isRunning = true;
 }
@@ -69,6 +71,7 @@ void Timer::TimeOver() {
   if (SoundAndMusicController::Instance) SoundAndMusicController::Instance->PlayMissionFailSound();
   GameplayButtonsHandler::Instance->TimesUp();
   CancelInvoke("TimerTickMS");
+  ended_ = true;
 }
 
 void Timer::InitHurry() {

@@ -37,6 +37,7 @@ class Timer : public Behaviour {
   void StartTimer(float startTime);
   void PauseTimer();
   void ResumeTimer();
+  /// Pauses for good: the job this countdown timed has ended.
   void StopTimer();
   /// The end check, after every tick.
   void TimeOver();
@@ -49,12 +50,16 @@ class Timer : public Behaviour {
   /// True once StartTimer has run: a timer that never started has nothing to resume, so an
   /// untimed level (whose objective OK resumes the timer) never ends in time-up.
   bool wasStarted() const { return started_; }
+  /// True once its job has ended (StopTimer, or the time ran out) until the next
+  /// StartTimer: an ended countdown is not resumed, so no time-up follows a finished job.
+  bool hasEnded() const { return ended_; }
 
   /// "hh:mm" of a unit count read as seconds (hours modulo 24, minutes modulo 60).
   static std::string Format(float units);
 
  private:
   bool started_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace kb::game

@@ -30,6 +30,8 @@ class CheckpointJobStarter : public Behaviour {
   void LevelStart();
 
  protected:
+  /// Shows the chain's first gate and hides the others.
+  void ResetChain();
   /// The offer's description.
   virtual const char* Description() const = 0;
 };

@@ -40,6 +40,8 @@ void FinalParkingController::removeBlackout() {
 
 void FinalParkingController::RemoveUI() {
   coinsRewardUI->SetActive(false);
+  for (auto& job : otherJobs)
+    if (job) job->SetActive(true);
 }
 
 }  // namespace kb::game

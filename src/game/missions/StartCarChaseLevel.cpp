@@ -10,6 +10,8 @@ void StartCarChaseLevel::Start() {
 
 void StartCarChaseLevel::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag("PlayerCollider")) return;
+  // The one accept button serves every starter: it holds only the offer now shown.
+  acceptButton->onClick.RemoveAllListeners();
   Ref<StartCarChaseLevel> self(*this);
   acceptButton->onClick.AddListener([self] {
     if (self) self->AnimationStart();
@@ -26,7 +28,10 @@ void StartCarChaseLevel::OnTriggerExit(Collider& other) {
 }
 
 void StartCarChaseLevel::AnimationStart() {
+  if (acceptButton) acceptButton->onClick.RemoveAllListeners();  // the offer is taken
   blackout->SetActive(true);
+  for (auto& job : otherJobs)
+    if (job) job->SetActive(false);
   mobileControls->SetActive(false);
   GameObject& player = *FindWithTag("Player");
   player.GetComponent<Rigidbody>()->setVelocity(Vector3::zero());

@@ -3,6 +3,8 @@
 // start of the chase: the car put at its place, a slow-motion intro that watches the fleeing
 // car, then the fleeing car let loose and the 200 s countdown.
 
+#include <vector>
+
 #include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
@@ -34,6 +36,9 @@ class StartCarChaseLevel : public Behaviour {
   Ref<GameObject> time;
   Ref<GameObject> mobileControls;
   Ref<GameObject> MainCamera;
+  /// The other job starters, hidden while the chase runs (the fleeing car's catch shows
+  /// them again); empty elements are skipped.
+  std::vector<Ref<GameObject>> otherJobs;
   /// Runs the start sequence 0.5 s after the starter first runs, without the offer (a level
   /// that is a chase from its first second). A starter in the free map leaves it off, so
   /// that free drive begins with the car free to drive and the chase waits for the offer.

@@ -4,6 +4,8 @@ namespace kb::game {
 
 void StartPickDropLevel::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag("PlayerCollider")) return;
+  // The one accept button serves every starter: it holds only the offer now shown.
+  acceptButton->onClick.RemoveAllListeners();
   Ref<StartPickDropLevel> self(*this);
   acceptButton->onClick.AddListener([self] {
     if (self) self->LevelStart();
@@ -21,12 +23,17 @@ void StartPickDropLevel::OnTriggerExit(Collider& other) {
 }
 
 void StartPickDropLevel::LevelStart() {
+  // The offer is taken; the trigger stops with the object below and reports no exit, so
+  // the listener goes now.
+  acceptButton->onClick.RemoveAllListeners();
   blackout->SetActive(true);
   for (auto& job : otherJobs)
     if (job) job->SetActive(false);
+  // Taken again after it ended, the job's content is still out: put away and brought out
+  // again, it starts afresh.
+  levelObject->SetActive(false);
   levelObject->SetActive(true);
   pickDropUI->SetActive(false);
-  // The trigger stops with the object and reports no exit: the listener stays wired.
   gameObject().SetActive(false);
   Invoke("RemoveBlackOut", 1.0f);
 }

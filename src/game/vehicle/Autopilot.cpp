@@ -50,12 +50,18 @@ bool Autopilot::MustWait() const {
 }
 
 void Autopilot::Hold() {
+  // The foot brake only while rolling forward: near a standstill it would select reverse.
   DriverInput in;
-  in.brake = car_->speedKmh() > 1 ? 1.0f : 0.0f;
-  in.handbrake = car_->speedKmh() < 1;
+  in.brake = ForwardSpeed() > 0.5f ? 1.0f : 0.0f;
+  in.handbrake = true;
   car_->input = in;
   stuckSeconds_ = 0;
   reverseSeconds_ = 0;
+}
+
+float Autopilot::ForwardSpeed() const {
+  const Rigidbody* body = gameObject().GetComponent<Rigidbody>();
+  return body ? Vector3::Dot(body->velocity(), transform().forward()) : 0.0f;
 }
 
 float Autopilot::FollowRoute(const Vector3& pos, const Vector3& goal, float topKmh) {

@@ -42,6 +42,8 @@ class Autopilot : public Behaviour {
   bool MustWait() const;
   /// Brakes to a stop and holds the car there.
   void Hold();
+  /// Metres per second along the car's nose (negative when rolling back).
+  float ForwardSpeed() const;
   /// Follows the route towards `goal`, at most `topKmh`; fills aim_ and the speed wanted.
   float FollowRoute(const Vector3& pos, const Vector3& goal, float topKmh);
   /// Steers at aim_ and drives at `wantedKmh`, backing off when stuck.

@@ -28,18 +28,35 @@ TEST(LevelCompletion, UnlocksOnlyFromTheHighestLevelAndPays500) {
   }
 }
 
-TEST(PausePanel, ResumeContinuesTheCountdownOnlyInCareer) {
-  for (int freeMode : {0, 1}) {
+TEST(PausePanel, ResumeContinuesACountdownStillRunningAndNeverOneWhoseJobEnded) {
+  // In free drive as in a career level: a timed job still running counts on after the
+  // pause; one that has ended (its timer stopped) or a timer never started stays still, so
+  // no time-up panel can follow a finished job.
+  enum Before { Running, Stopped, NeverStarted };
+  struct Case {
+    int freeMode;
+    Before before;
+    bool counts;
+  } cases[] = {{0, Running, true},  {1, Running, true},       {1, Stopped, false},
+               {0, Stopped, false}, {1, NeverStarted, false}, {0, NeverStarted, false}};
+  for (const Case& c : cases) {
     GameplayFixture f;
-    f.prefs->SetInt("isFreeMode", freeMode);
+    f.prefs->SetInt("isFreeMode", c.freeMode);
     f.Step();
-    f.timer->StartTimer(3000);
+    if (c.before != NeverStarted) f.timer->StartTimer(3000);
+    if (c.before == Stopped) f.timer->StopTimer();
     f.buttons->PauseButtonPressed();
     EXPECT_TRUE(f.buttons->gamePauseScreen->activeSelf());
     EXPECT_FLOAT_EQ(f.engine.time().timeScale(), 1.0f);
+    const float left = f.timer->CurrentTime;
     f.buttons->ResumeButtonPressed();
     EXPECT_FALSE(f.buttons->gamePauseScreen->activeSelf());
-    EXPECT_EQ(f.timer->isRunning, freeMode == 0);
+    f.Seconds(20);
+    const std::string what = "free " + std::to_string(c.freeMode) + ", case " +
+                             std::to_string(static_cast<int>(c.before));
+    EXPECT_EQ(f.timer->isRunning, c.counts) << what;
+    EXPECT_EQ(f.timer->CurrentTime < left, c.counts) << what;
+    EXPECT_FALSE(f.buttons->timeUpScreen->activeSelf()) << what;
   }
 }
 

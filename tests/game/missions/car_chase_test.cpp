@@ -7,10 +7,12 @@
 #include "../gameplay/gameplay_fixture.h"
 #include "content/assets.h"
 #include "content/gameplay/hud.h"
+#include "content/gameplay/job_starters.h"
 #include "content/world/level_table.h"
 #include "game/missions/CarChaseAnimCamera.h"
 #include "game/missions/CollisionScript.h"
 #include "game/missions/StartCarChaseLevel.h"
+#include "game/missions/TimeLessCheckpointsLevel.h"
 #include "platform/packages/waypoints/waypoints.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
@@ -284,12 +286,14 @@ struct BuiltChase : GameplayFixture {
     camera->AddComponent<Camera>();
     free = &engine.CreateObject("Free");
     otherStarter = &engine.CreateObject("CheckpointsStarter", &free->transform());
+    otherStarter->AddComponent<TimeLessCheckpointsLevel>();
     content::ChaseJob& job = table.free.chase;
     job.starter = {kStarterAt, 0};
     job.playerPosition = {{0, 0.2f, 5}, 0};
     job.carStart = {{0, 0.2f, 40}, 0};
     job.route = {{0, 0.2f, 40}, {0, 0.2f, 400}, {300, 0.2f, 400}};
     content::BuildCarChase(engine, assets, table, hud, free->transform(), *timer, *camera);
+    content::LinkJobStarters(free->transform());
 
     car = &engine.CreateObject("Car");
     car->setTag("Player");
@@ -330,6 +334,7 @@ TEST(CarChaseBuilder, FreeDriveBeginsOnTheOfferAndTheChaseRunsToThePausePanel) {
   EXPECT_EQ(fleeing, nullptr);  // inactive until the chase
 
   s.hud.jobAccept->Press();
+  EXPECT_FALSE(s.otherStarter->activeSelf()) << "the other jobs wait while the chase runs";
   s.Seconds(1.05f);
   EXPECT_FLOAT_EQ(s.engine.time().timeScale(), 0.2f);
   EXPECT_FALSE(s.camera->activeSelf());

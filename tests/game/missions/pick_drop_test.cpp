@@ -8,6 +8,7 @@
 #include "../gameplay/gameplay_fixture.h"
 #include "content/assets.h"
 #include "content/gameplay/hud.h"
+#include "content/gameplay/job_starters.h"
 #include "content/world/level_table.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/missions/FinalParkingController.h"
@@ -138,6 +139,8 @@ struct JobScene : GameplayFixture {
     s.otherJobs = {Ref<GameObject>(), Ref<GameObject>(*otherStarter)};
     s.helpText = Ref<Text>(*hint);
     starter = &s;
+    drop->otherJobs = {Ref<GameObject>(*otherStarter), Ref<GameObject>(),
+                       Ref<GameObject>(*starterObj)};
 
     controllerObj.SetActive(true);
     Step(2);
@@ -204,13 +207,15 @@ TEST(PickDropStarter, OffersToTheCarsProbeOnlyAndStartsOnce) {
   traffic.transform().setPosition(kAway + Vector3{10, 0, 0});
   s.Step(2);
   EXPECT_TRUE(s.offer->activeSelf());
-  // In, out and in again: one listener, and one press starts the job once.
+  // In, out and in again: one listener, and one press starts the job once and takes the
+  // listener with it (the starter is hidden without a trigger exit).
   s.MoveCar(kAway);
   EXPECT_FALSE(s.offer->activeSelf());
   EXPECT_EQ(s.accept->onClick.listenerCount(), 0);
   s.MoveCar(kStarterAt);
   EXPECT_EQ(s.accept->onClick.listenerCount(), 1);
   s.accept->Press();
+  EXPECT_EQ(s.accept->onClick.listenerCount(), 0);
   EXPECT_TRUE(s.blackout->activeSelf());
   EXPECT_FALSE(s.otherStarter->activeSelf());  // the empty element was skipped
   EXPECT_TRUE(s.level->activeSelf());
@@ -357,13 +362,14 @@ TEST(ParkingStop, DropoffPays30000OnceAndShowsTheRewardFor2Point5Seconds) {
   s.Seconds(0.1f);  // 10.8 s
   EXPECT_FALSE(s.reward->activeSelf());
 
-  // The job ends there: no panel, no starter back, and no second payment.
+  // The job ends there with the starters back (this job's too): no panel and no second
+  // payment.
   s.Seconds(10);
   EXPECT_EQ(s.prefs->GetInt("TotalCoins"), 30100);
   EXPECT_FALSE(s.buttons->gamePauseScreen->activeSelf());
   EXPECT_FALSE(s.buttons->gameCompleteScreen->activeSelf());
-  EXPECT_FALSE(s.starterObj->activeSelf());
-  EXPECT_FALSE(s.otherStarter->activeSelf());
+  EXPECT_TRUE(s.starterObj->activeSelf());
+  EXPECT_TRUE(s.otherStarter->activeSelf());
 }
 
 // The job as the driving scene builds it: the real HUD and the builder's objects, driven
@@ -387,6 +393,7 @@ struct BuiltJob : GameplayFixture {
     job.dropoff = {kDropoffAt, 180};
     job.dropoffCar = {kDropoffAt + Vector3{0, 0.2f, 0}, 180};
     content::BuildPickDropJob(engine, assets, table, hud, free->transform(), *camera);
+    content::LinkJobStarters(free->transform());
     car = &engine.CreateObject("Car");
     car->setTag("Player");
     car->transform().setPosition(kAway);
