@@ -67,6 +67,8 @@ TEST_P(CareerLevelRun, TheAutopilotDrivesTheChainAndTheLevelCompletesWithItsRewa
                          << lv.checkpoints.size() << " checkpoints after " << took << " s; car at "
                          << run.Where();
   ::testing::Test::RecordProperty("seconds", std::to_string(took));
+  // Held on its brakes from the reward popup on: the car has stopped behind the panel.
+  EXPECT_LT(run.car().GetComponent<Rigidbody>()->velocity().magnitude(), 1.0f) << lv.name;
 
   EXPECT_EQ(controller.checkpointsPassed, lv.checkpointTotal) << lv.name;
   EXPECT_FALSE(run.Shown("GameplayCanvas/TimeUpPanel")) << lv.name;

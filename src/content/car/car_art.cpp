@@ -98,7 +98,10 @@ CarArt::CarArt() {
   chaseWheel = Lit("ChaseCarWheel", Color::white(), 0.4f);
   chaseWheel->setMainTexture(DrawRimTexture({0.2f, 0.2f, 0.22f, 1}, {0.05f, 0.05f, 0.06f, 1}));
   trim = Lit("CarTrim", Color::rgb8(28, 30, 34), 0.2f);
-  glass = Lit("CarGlass", Color::rgb8(34, 44, 58), 0.9f);
+  // Tinted but see-through: from the driver's seat the road shows through the windscreen.
+  glass = Lit("CarGlass", Color::rgb8(34, 44, 58, 110), 0.9f);
+  glass->setRenderMode(RenderMode::Transparent);
+  glass->setCullMode(CullMode::Off);
   headlight = Glowing("CarHeadlight", Color::rgb8(235, 240, 250), {0.5f, 0.5f, 0.45f, 1});
   taillight = Glowing("CarTaillight", Color::rgb8(150, 10, 12), {0.35f, 0.02f, 0.02f, 1});
   interior = Lit("CarInterior", Color::rgb8(44, 42, 40), 0.05f);

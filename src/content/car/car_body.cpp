@@ -52,7 +52,7 @@ GameObject& AddCabin(Engine& e, Transform& root, const CarMeshes& m, const CarAr
   box.setSize({1.55f, 0.48f, 2.4f});
   // The driver sits on the left; the column leans back towards the driver's chest.
   GameObject& wheel = e.CreateObject("SteeringWheel", &cabin.transform());
-  wheel.transform().setLocalPosition({-0.38f, 1.0f, 0.62f});
+  wheel.transform().setLocalPosition({-0.38f, 1.12f, 0.6f});
   wheel.transform().setLocalRotation(Quaternion::Euler(-62, 0, 0));
   Draw(wheel, m.steeringWheel, {art.trim}).castShadows = false;
   return cabin;

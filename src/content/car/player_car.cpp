@@ -65,7 +65,7 @@ GameObject& BuildPlayerCar(Engine& e, const CarMeshes& m, const CarArt& art, con
   chase.transform().setLocalRotation(
       Quaternion::LookRotation(Vector3(0, 1.2f, 1.5f) - Vector3(0, 2.5f, -6.2f)));
   GameObject& cabinView = e.CreateObject("CabinView", &rig.transform());
-  cabinView.transform().setLocalPosition({-0.38f, 1.25f, -0.1f});
+  cabinView.transform().setLocalPosition({-0.38f, 1.37f, 0.1f});
 
   const struct {
     const char* name;

@@ -101,6 +101,14 @@ GameplayHud BuildGameplayHud(Engine& e, Assets& assets) {
   h.controlIcon->sprite = k.sprites.Get(SpriteBank::kIconWheel);
   h.controlIcon->preserveAspect = true;
   h.controlIcon->raycastTarget = false;
+  h.controlLabel = &MakeText(e, "Name", h.controlSwitch->transform(), "BUTTONS", 24, {0.5f, 0},
+                             {0, -22}, {170, 34}, palette::kText);
+  h.controlLabel->raycastTarget = false;
+  h.cameraButton = &MakeButton(e, "CameraButton", hud.transform(), "VIEW", {1, 1}, {-90, -370},
+                               {120, 110}, k.sprites.Get(SpriteBank::kButton), kNeutral, 30);
+  h.cameraLabel = &MakeText(e, "Name", h.cameraButton->transform(), "CHASE", 24, {0.5f, 0},
+                            {0, -22}, {170, 34}, palette::kText);
+  h.cameraLabel->raycastTarget = false;
   h.controls = &DrivingControls::Build(e, canvas, k.sprites.ControlsLook());
 
   // Messages and cut-aways.

@@ -22,9 +22,13 @@ struct GameplayHud {
   Text* timerText = nullptr;
   GameObject* hurryText = nullptr;
   Button* pauseButton = nullptr;
-  /// The control-scheme switch and its icon.
+  /// The control-scheme switch, its icon and the name of the scheme in use.
   Button* controlSwitch = nullptr;
   Image* controlIcon = nullptr;
+  Text* controlLabel = nullptr;
+  /// The camera-view switch and the name of the view in use.
+  Button* cameraButton = nullptr;
+  Text* cameraLabel = nullptr;
   DrivingControls* controls = nullptr;
   // Panels.
   GameObject* objectivePanel = nullptr;

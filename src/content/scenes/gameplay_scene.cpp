@@ -31,7 +31,9 @@
 #include "game/missions/TimeLessCheckpointsLevel.h"
 #include "game/missions/TimedCheckpointLevel.h"
 #include "game/vehicle/Autopilot.h"
+#include "game/vehicle/CameraViews.h"
 #include "game/vehicle/CarControls.h"
+#include "game/vehicle/CarHold.h"
 #include "game/vehicle/FollowCamera.h"
 #include "game/vehicle/SteeringWheelRotation.h"
 #include "platform/app/application.h"
@@ -145,9 +147,12 @@ void BuildLogic(Engine& e, Assets& assets, Build& s) {
   e.CreateObject("BackKey").AddComponent<GamePlaySceneBackHandler>().ExitDialogue =
       Ref<GameObject>(*h.exitDialog);
 
-  // The control-scheme switch (three schemes: buttons, wheel, tilt).
+  // The control-scheme switch: buttons, wheel, tilt and auto race (the car accelerates by
+  // itself, steers by tilt, and a second brake takes the accelerator's place).
   auto& schemes = e.CreateObject("CarControls").AddComponent<CarControls>();
+  schemes.autoRaceFeatureIntegrated = true;
   schemes.controlImage = Ref<Image>(*h.controlIcon);
+  if (h.controlLabel) schemes.controlLabel = Ref<Text>(*h.controlLabel);
   // The switch shows the scheme a press leads to: the wheel while on buttons, tilt while on
   // the wheel, buttons while on tilt.
   schemes.steering = assets.sprites().Get(SpriteBank::kIconWheel);
@@ -155,6 +160,8 @@ void BuildLogic(Engine& e, Assets& assets, Build& s) {
   schemes.simpleuttons = assets.sprites().Get(SpriteBank::kIconButtons);
   if (h.controls->gasButton)
     schemes.raceButton = Ref<GameObject>(h.controls->gasButton->gameObject());
+  if (h.controls->secondBrakeButton)
+    schemes.secondBreakButton = Ref<GameObject>(h.controls->secondBrakeButton->gameObject());
   OnClick(h.controlSwitch, schemes, &CarControls::changeControls);
 
   // The car reads the on-screen controls through the link on the controls' object.
@@ -234,6 +241,10 @@ void BuildController(Engine& e, Assets& assets, std::shared_ptr<Build> sp) {
   cam.AddComponent<Camera>().farClipPlane = 900;
   cam.AddComponent<FollowCamera>();
   cam.AddComponent<AudioListener>();
+  // The camera button and the C key cycle the chase, cabin and high views.
+  auto& views = cam.AddComponent<CameraViews>();
+  if (s.hud.cameraLabel) views.label = Ref<Text>(*s.hud.cameraLabel);
+  if (s.hud.cameraButton) OnClick(s.hud.cameraButton, views, &CameraViews::Next);
 
   // Coins, speed traps and fail zones of the free map.
   BuildPickupsAndHazards(e, s.layout, s.hud, s.free->transform(), s.career->transform());
@@ -242,6 +253,17 @@ void BuildController(Engine& e, Assets& assets, std::shared_ptr<Build> sp) {
   BuildPickDropJob(e, assets, s.layout, s.hud, s.free->transform(), cam);
   BuildCarChase(e, assets, s.layout, s.hud, s.free->transform(), *s.timer, cam);
   LinkJobStarters(s.free->transform());
+
+  // The car stands still while a cutscene, the chase intro or a panel has the screen.
+  auto& hold = e.CreateObject("CarHold").AddComponent<CarHold>();
+  hold.drivingCamera = Ref<GameObject>(cam);
+  hold.drivingControls = Ref<GameObject>(s.hud.controls->gameObject());
+  for (GameObject* p : {s.hud.objectivePanel, s.hud.pausePanel, s.hud.completePanel,
+                        s.hud.failedPanel, s.hud.timeUpPanel, s.hud.rewardPopup})
+    hold.panels.emplace_back(*p);
+  for (const char* name : {"ChaseReward", "PickDropReward"})
+    if (Transform* p = s.hud.canvas->transform().Find(name))
+      hold.panels.emplace_back(p->gameObject());
 
   auto& c = e.CreateObject("GameplayController").AddComponent<GameplayController>();
   c.levelsInfo = s.levels;

@@ -10,6 +10,16 @@ void CarControls::Awake() {
 
 void CarControls::Start() {
   setSimpleButtonsControls();
+  ShowLabel();
+}
+
+const char* CarControls::SchemeName(int control) {
+  static const char* const kNames[] = {"BUTTONS", "WHEEL", "TILT", "AUTO RACE"};
+  return control >= 0 && control < 4 ? kNames[control] : "";
+}
+
+void CarControls::ShowLabel() {
+  if (controlLabel) controlLabel->text = SchemeName(currentControl);
 }
 
 void CarControls::setSimpleButtonsControls() {
@@ -57,6 +67,7 @@ void CarControls::changeControls() {
       setAutoRace(true);
       break;
   }
+  ShowLabel();
 }
 
 }  // namespace kb::game

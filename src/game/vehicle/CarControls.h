@@ -33,6 +33,11 @@ class CarControls : public Behaviour {
   std::shared_ptr<Sprite> steering;
   std::shared_ptr<Sprite> mobileTilt;
   std::shared_ptr<Sprite> simpleuttons;
+  /// A short text under the switch naming the scheme in use (optional).
+  Ref<Text> controlLabel;
+
+  /// The label's text for each scheme.
+  static const char* SchemeName(int control);
 
   void Awake() override;
   void Start() override;
@@ -43,6 +48,9 @@ class CarControls : public Behaviour {
   void setAutoRace(bool isAutoRace);
   /// The switch button's handler.
   void changeControls();
+
+ private:
+  void ShowLabel();
 };
 
 }  // namespace kb::game

@@ -20,10 +20,19 @@ bool DrivingControls::wheelShown() const {
   return wheel && wheel->gameObject().activeInHierarchy();
 }
 
+bool DrivingControls::arrowsShown() const {
+  return (leftButton && leftButton->gameObject().activeInHierarchy()) ||
+         (rightButton && rightButton->gameObject().activeInHierarchy());
+}
+
 void DrivingControls::ShowWheel(bool on) {
+  ShowSteering(!on, on);
+}
+
+void DrivingControls::ShowSteering(bool arrows, bool on) {
   if (wheel) wheel->gameObject().SetActive(on);
-  if (leftButton) leftButton->gameObject().SetActive(!on);
-  if (rightButton) rightButton->gameObject().SetActive(!on);
+  if (leftButton) leftButton->gameObject().SetActive(arrows);
+  if (rightButton) rightButton->gameObject().SetActive(arrows);
 }
 
 DrivingControls& DrivingControls::Build(Engine& engine, GameObject& canvasObject,
@@ -51,6 +60,8 @@ DrivingControls& DrivingControls::Build(Engine& engine, GameObject& canvasObject
   controls.gasButton = button("Gas", {1, 0}, {-170, 210}, {200, 320}, look.gas);
   controls.brakeButton = button("Brake", {1, 0}, {-410, 160}, {220, 220}, look.brake);
   controls.handbrakeButton = button("Handbrake", {1, 0}, {-410, 400}, {160, 160}, look.handbrake);
+  controls.secondBrakeButton = button("Brake2", {1, 0}, {-170, 210}, {200, 320}, look.brake);
+  controls.secondBrakeButton->gameObject().SetActive(false);
   GameObject& w = place("SteeringWheel", {0, 0}, {310, 270}, {420, 420}, look.wheel);
   controls.wheel = Ref<SteeringWheel>(&w.AddComponent<SteeringWheel>());
   w.SetActive(false);

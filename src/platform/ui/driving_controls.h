@@ -3,6 +3,7 @@
 // a steering wheel, each usable with its own finger at the same time. Their state is
 // read each frame and handed to the driving package's OnScreenControls.
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/scene/component.h"
@@ -21,11 +22,15 @@ class DrivingControls : public Component {
   const char* typeName() const override { return "DrivingControls"; }
 
   Ref<HoldButton> gasButton, brakeButton, handbrakeButton, leftButton, rightButton;
+  /// A second brake pedal where the accelerator stands, for when the car accelerates by
+  /// itself; built hidden.
+  Ref<HoldButton> secondBrakeButton;
   Ref<SteeringWheel> wheel;
 
   /// 0 or 1 from the pedals.
   float gas() const { return held(gasButton); }
-  float brake() const { return held(brakeButton); }
+  /// Either brake pedal.
+  float brake() const { return std::max(held(brakeButton), held(secondBrakeButton)); }
   bool handbrake() const { return held(handbrakeButton) > 0; }
   /// -1, 0 or 1 from the arrows (both held: 0).
   float arrowSteer() const { return held(rightButton) - held(leftButton); }
@@ -36,7 +41,10 @@ class DrivingControls : public Component {
 
   /// Shows the wheel in place of the arrows, or the arrows in place of the wheel.
   void ShowWheel(bool on);
+  /// Shows the arrows and the wheel each as asked (both hidden when the car steers by tilt).
+  void ShowSteering(bool arrows, bool wheel);
   bool wheelShown() const;
+  bool arrowsShown() const;
 
   /// Pictures for the controls; any left empty draws as a translucent block.
   struct Look {

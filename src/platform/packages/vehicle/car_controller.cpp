@@ -62,7 +62,11 @@ void CarController::FixedUpdate() {
   if (!ready_ || !rb) return;
   const float dt = time().fixedDeltaTime();
   if (playerControlled) input = ReadPlayerInput(services().input, onScreenControls.get());
-  const DriverInput in = input.Clamped();
+  DriverInput in = input.Clamped();
+  if (holdOnBrakes) {
+    in = DriverInput{};
+    in.handbrake = true;
+  }
   if ((in.throttle > 0 || in.brake > 0 || in.steer != 0) && rb->IsSleeping()) rb->WakeUp();
 
   const Vector3 velocity = rb->velocity();
@@ -80,7 +84,7 @@ void CarController::FixedUpdate() {
   for (WheelCollider* w : {frontLeft.get(), frontRight.get()})
     if (w) w->steerAngle = steerAngle_;
 
-  Drive(in, vf, dt);
+  Drive(in, vf, dt, holdOnBrakes);
 
   AntiRoll(frontLeft.get(), frontRight.get(), settings.antiRollFront);
   AntiRoll(rearLeft.get(), rearRight.get(), settings.antiRollRear);
@@ -90,7 +94,7 @@ void CarController::FixedUpdate() {
   }
 }
 
-void CarController::Drive(const DriverInput& in, float vf, float dt) {
+void CarController::Drive(const DriverInput& in, float vf, float dt, bool held) {
   WheelCollider* fl = frontLeft.get();
   WheelCollider* fr = frontRight.get();
   WheelCollider* rl = rearLeft.get();
@@ -116,8 +120,9 @@ void CarController::Drive(const DriverInput& in, float vf, float dt) {
   if (n > 0) wheelRpm /= static_cast<float>(n);
   rpm_ = std::max(settings.idleRpm, std::fabs(wheelRpm * ratio));
 
-  const float pedal = gearbox_.Drive(in.throttle, in.brake);
-  const float footBrake = gearbox_.Brake(in.throttle, in.brake);
+  // Held: no drive in any gear, and the foot brake down without selecting reverse.
+  const float pedal = held ? 0.0f : gearbox_.Drive(in.throttle, in.brake);
+  const float footBrake = held ? 1.0f : gearbox_.Brake(in.throttle, in.brake);
   float engineTorque = 0;
   if (!gearbox_.shifting()) {
     const float limiter = Mathf::Clamp01((settings.revLimitRpm - rpm_) / kLimiterBand);

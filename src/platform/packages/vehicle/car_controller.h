@@ -36,6 +36,10 @@ class CarController : public Behaviour {
 
   /// The one driver input the car reads.
   DriverInput input;
+  /// While set, the car takes no throttle or steering from anyone (player or not) and
+  /// stands on its brakes: the game holds it while the driver has nothing to say (a
+  /// cutscene, a panel). The input is left as it was written.
+  bool holdOnBrakes = false;
 
   // What the car is doing (as of the last physics step).
   /// Speed in km/h, unsigned (forwards and backwards alike), as the player is shown it.
@@ -59,7 +63,7 @@ class CarController : public Behaviour {
   void FixedUpdate() override;
 
  private:
-  void Drive(const DriverInput& in, float forwardSpeed, float dt);
+  void Drive(const DriverInput& in, float forwardSpeed, float dt, bool held);
   void AntiRoll(WheelCollider* left, WheelCollider* right, float stiffness);
 
   Ref<Rigidbody> body_;

@@ -16,8 +16,11 @@ void DrivingControlsLink::Update() {
   DrivingControls* w = widgets.get();
   OnScreenControls* c = controls_.get();
   if (!w || !c) return;
-  if (w->wheelShown() != SteeringSettings::wheelSteering)
-    w->ShowWheel(SteeringSettings::wheelSteering);
+  // The arrows steer only in the button scheme, the wheel only in the wheel scheme; tilt
+  // shows neither.
+  const bool wheel = SteeringSettings::wheelSteering && !SteeringSettings::tiltSteering;
+  const bool arrows = !SteeringSettings::wheelSteering && !SteeringSettings::tiltSteering;
+  if (w->wheelShown() != wheel || w->arrowsShown() != arrows) w->ShowSteering(arrows, wheel);
   c->setGas(w->gas() > 0);
   c->setBrake(w->brake() > 0);
   c->setHandbrake(w->handbrake());

@@ -1,7 +1,8 @@
 #pragma once
 // Joins the driving screen's widgets to the car: every frame it copies what the player
 // holds on the on-screen pedals, arrows and wheel into the OnScreenControls the car reads,
-// and shows the wheel widget or the arrows as the package's steering settings ask.
+// and shows the wheel widget or the arrows as the package's steering settings ask (the
+// arrows for buttons, the wheel for the wheel, neither for tilt).
 // Sits on the same object as the OnScreenControls.
 
 #include "platform/packages/vehicle/on_screen_controls.h"

@@ -61,13 +61,42 @@ TEST(DrivingControlsLink, HeldPedalsAndArrowsReachTheCar) {
   EXPECT_FLOAT_EQ(in.steer, 0.0f);
 }
 
-TEST(DrivingControlsLink, ShowsTheWheelWhenWheelSteeringIsOn) {
+TEST(DrivingControlsLink, ArrowsOnlyForButtonsAndTheWheelOnlyForTheWheel) {
   Screen s;
+  EXPECT_TRUE(s.widgets->arrowsShown());
   EXPECT_FALSE(s.widgets->wheelShown());
-  SteeringSettings::wheelSteering = true;
-  s.Frame();
-  EXPECT_TRUE(s.widgets->wheelShown());
+  const struct {
+    const char* scheme;
+    bool tilt, wheel;
+    bool arrowsShown, wheelShown;
+  } cases[] = {{"wheel", false, true, false, true},
+               {"tilt", true, false, false, false},
+               {"buttons", false, false, true, false}};
+  for (const auto& c : cases) {
+    SteeringSettings::tiltSteering = c.tilt;
+    SteeringSettings::wheelSteering = c.wheel;
+    s.Frame();
+    EXPECT_EQ(s.widgets->arrowsShown(), c.arrowsShown) << c.scheme;
+    EXPECT_EQ(s.widgets->wheelShown(), c.wheelShown) << c.scheme;
+  }
   SteeringSettings::Reset();
+}
+
+TEST(DrivingControlsLink, TheSecondBrakeBrakesWhereTheAcceleratorWas) {
+  Screen s;
+  // Auto race: the accelerator hidden, the second brake in its place.
+  s.widgets->gasButton->gameObject().SetActive(false);
+  s.widgets->secondBrakeButton->gameObject().SetActive(true);
+  s.controls->accelerateButton = Ref<GameObject>(s.widgets->gasButton->gameObject());
+  s.Frame();
+  DriverInput in = s.controls->ToDriverInput(0.0f);
+  EXPECT_FLOAT_EQ(in.throttle, 1.0f) << "the car accelerates by itself";
+  s.input.TouchDown(1, s.centre(s.widgets->secondBrakeButton));
+  s.Frame();
+  s.Frame();
+  in = s.controls->ToDriverInput(0.0f);
+  EXPECT_FLOAT_EQ(in.brake, 1.0f);
+  EXPECT_FLOAT_EQ(in.throttle, 0.0f);
 }
 
 }  // namespace

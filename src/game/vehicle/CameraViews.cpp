@@ -1,0 +1,93 @@
+#include "game/vehicle/CameraViews.h"
+
+#include "game/vehicle/FollowCamera.h"
+#include "platform/input/input_state.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/camera.h"
+
+namespace kb::game {
+
+const char* CameraViews::ViewName(int view) {
+  switch (view) {
+    case kCabin:
+      return "CABIN";
+    case kHigh:
+      return "HIGH";
+    default:
+      return "CHASE";
+  }
+}
+
+void CameraViews::Start() {
+  if (Camera* cam = gameObject().GetComponent<Camera>()) {
+    chaseFieldOfView_ = cam->fieldOfView;
+    chaseNearPlane_ = cam->nearClipPlane;
+  }
+  int stored = prefs().GetInt(kStoredKey, kChase);
+  view_ = stored >= 0 && stored < kViewCount ? stored : kChase;
+  Apply();
+}
+
+void CameraViews::SetView(int view) {
+  view_ = view >= 0 && view < kViewCount ? view : kChase;
+  prefs().SetInt(kStoredKey, view_);
+  highPlaced_ = false;
+  Apply();
+}
+
+void CameraViews::Next() {
+  SetView((view_ + 1) % kViewCount);
+}
+
+void CameraViews::Update() {
+  if (services().input && input().GetKeyDown("C")) Next();
+}
+
+void CameraViews::Apply() {
+  if (FollowCamera* follow = gameObject().GetComponent<FollowCamera>())
+    follow->setEnabled(view_ == kChase);
+  if (Camera* cam = gameObject().GetComponent<Camera>()) {
+    cam->fieldOfView = view_ == kCabin ? cabinFieldOfView : chaseFieldOfView_;
+    cam->nearClipPlane = view_ == kCabin ? cabinNearPlane : chaseNearPlane_;
+  }
+  if (label) label->text = ViewName(view_);
+}
+
+Transform* CameraViews::Car() {
+  if (!target) {
+    GameObject* player = FindWithTag("Player");
+    if (!player) return nullptr;
+    target = Ref<Transform>(player->transform());
+    highPlaced_ = false;
+  }
+  return target.get();
+}
+
+void CameraViews::LateUpdate() {
+  if (view_ == kChase) return;  // the follow camera has it
+  Transform* car = Car();
+  if (!car) return;
+  if (view_ == kCabin) {
+    Transform* eyes = car->Find(cabinPoint);
+    const Vector3 at = eyes ? eyes->position() : car->position() + car->up() * 1.2f;
+    transform().SetPositionAndRotation(at, car->rotation() * Quaternion::Euler(cabinPitch, 0, 0));
+    return;
+  }
+  // High: far behind on the ground heading and well above, looking down at the car.
+  Vector3 back = car->forward();
+  back.y = 0;
+  back = back.sqrMagnitude() > 1e-4f ? back.normalized() : Vector3::forward();
+  const Vector3 wanted = car->position() - back * highDistance + Vector3::up() * highHeight;
+  const float dt = time().deltaTime();
+  if (!highPlaced_ || Vector3::Distance(transform().position(), wanted) > 60.0f) {
+    transform().setPosition(wanted);
+    highVelocity_ = Vector3::zero();
+    highPlaced_ = true;
+  } else if (dt > 0) {
+    transform().setPosition(
+        Vector3::SmoothDamp(transform().position(), wanted, highVelocity_, highSmoothTime, dt));
+  }
+  transform().LookAt(car->position() + back * 4.0f);
+}
+
+}  // namespace kb::game

@@ -1,0 +1,58 @@
+#pragma once
+// The driving camera's views, cycled by the driving screen's camera button and the C key:
+// behind the car (the follow camera on the same object), from the driver's seat (the
+// dashboard, the wheel and the driver's hands through the windscreen) and high and far
+// behind. The choice is kept across runs under "CameraView" (0 chase, 1 cabin, 2 high).
+
+#include "platform/scene/scene.h"
+#include "platform/ui/ui.h"
+
+namespace kb::game {
+
+class CameraViews : public Behaviour {
+  KB_BEHAVIOUR(CameraViews)
+
+ public:
+  static constexpr int kChase = 0, kCabin = 1, kHigh = 2, kViewCount = 3;
+  /// The stored key of the chosen view.
+  static constexpr const char* kStoredKey = "CameraView";
+
+  /// The car; unset, the object tagged "Player" (looked up until one appears).
+  Ref<Transform> target;
+  /// Where the driver's eyes are, as a path under the car.
+  std::string cabinPoint = "CameraRig/CabinView";
+  /// Names the view in use (optional).
+  Ref<Text> label;
+  /// Cabin view: degrees the view looks down from the car's nose, its field of view and its
+  /// near plane, metres (close enough for the wheel).
+  float cabinPitch = 7.0f;
+  float cabinFieldOfView = 68.0f;
+  float cabinNearPlane = 0.05f;
+  /// High view: metres behind and above the car, and the seconds it takes to catch up.
+  float highDistance = 17.0f;
+  float highHeight = 12.0f;
+  float highSmoothTime = 0.35f;
+
+  int view() const { return view_; }
+  /// Switches to `view` (out of range reads as the chase view) and stores it.
+  void SetView(int view);
+  /// The next view in turn: chase, cabin, high, chase...
+  void Next();
+  static const char* ViewName(int view);
+
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+
+ private:
+  void Apply();
+  Transform* Car();
+
+  int view_ = kChase;
+  float chaseFieldOfView_ = 60.0f;
+  float chaseNearPlane_ = 0.3f;
+  Vector3 highVelocity_;
+  bool highPlaced_ = false;
+};
+
+}  // namespace kb::game

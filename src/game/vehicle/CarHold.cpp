@@ -1,0 +1,40 @@
+#include "game/vehicle/CarHold.h"
+
+#include "platform/packages/vehicle/car_controller.h"
+#include "platform/physics/physics.h"
+
+namespace kb::game {
+
+namespace {
+
+bool Shown(const Ref<GameObject>& go) {
+  return go && go->activeInHierarchy();
+}
+
+}  // namespace
+
+bool CarHold::ShouldHold() const {
+  if (drivingCamera && !drivingCamera->activeInHierarchy()) return true;
+  if (drivingControls && !drivingControls->activeInHierarchy()) return true;
+  for (const Ref<GameObject>& p : panels)
+    if (Shown(p)) return true;
+  return false;
+}
+
+// Both before the car's physics steps and every frame, so that a panel opened by a button
+// or a delayed call holds the car from the next step on.
+void CarHold::FixedUpdate() {
+  Apply();
+}
+
+void CarHold::Update() {
+  Apply();
+}
+
+void CarHold::Apply() {
+  GameObject* player = FindWithTag("Player");
+  if (!player) return;
+  if (CarController* car = player->GetComponent<CarController>()) car->holdOnBrakes = ShouldHold();
+}
+
+}  // namespace kb::game

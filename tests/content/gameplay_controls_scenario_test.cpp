@@ -1,0 +1,103 @@
+// The driving screen's switches on the built scene: the control switch through its four
+// schemes (the on-screen steering and pedals each scheme shows, and its label), and the
+// camera views by the camera button and the C key, kept across runs.
+#include <gtest/gtest.h>
+
+#include "driving_run.h"
+#include "game/vehicle/CameraViews.h"
+#include "platform/input/input_state.h"
+#include "platform/packages/vehicle/steering_settings.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui.h"
+
+namespace kb::test {
+namespace {
+
+constexpr const char* kSwitch = "GameplayCanvas/Hud/ControlSwitch";
+constexpr const char* kControls = "GameplayCanvas/DrivingControls/";
+
+TEST(DrivingScreen, TheControlSwitchCyclesFourSchemesWithTheirControlsAndLabel) {
+  DrivingRun run("control_switch", {{"SelectedLevel", 0}, {"UnlockedLevels", 1}});
+  ASSERT_TRUE(run.started());
+  run.Run(0.5);
+  ASSERT_TRUE(run.Click("GameplayCanvas/ObjectivePanel/Card/OKButton"));
+  const Text* label = run.Find(std::string(kSwitch) + "/Name")->GetComponent<Text>();
+  ASSERT_TRUE(label);
+  struct Scheme {
+    const char* name;
+    bool tilt, wheel;
+    bool arrows, wheelShown, gas, secondBrake;
+  } schemes[] = {{"WHEEL", false, true, false, true, true, false},
+                 {"TILT", true, false, false, false, true, false},
+                 {"AUTO RACE", true, false, false, false, false, true},
+                 {"BUTTONS", false, false, true, false, true, false}};
+  EXPECT_EQ(label->text, "BUTTONS");
+  EXPECT_TRUE(run.Shown(std::string(kControls) + "Left"));
+  for (const Scheme& s : schemes) {
+    ASSERT_TRUE(run.Click(kSwitch));
+    run.Run(0.1);
+    EXPECT_EQ(label->text, s.name);
+    EXPECT_EQ(SteeringSettings::tiltSteering, s.tilt) << s.name;
+    EXPECT_EQ(SteeringSettings::wheelSteering, s.wheel) << s.name;
+    EXPECT_EQ(run.Shown(std::string(kControls) + "Left"), s.arrows) << s.name;
+    EXPECT_EQ(run.Shown(std::string(kControls) + "Right"), s.arrows) << s.name;
+    EXPECT_EQ(run.Shown(std::string(kControls) + "SteeringWheel"), s.wheelShown) << s.name;
+    EXPECT_EQ(run.Shown(std::string(kControls) + "Gas"), s.gas) << s.name;
+    EXPECT_EQ(run.Shown(std::string(kControls) + "Brake2"), s.secondBrake) << s.name;
+    EXPECT_TRUE(run.Shown(std::string(kControls) + "Brake")) << s.name;
+  }
+}
+
+TEST(DrivingScreen, TheCameraButtonAndTheCKeyCycleTheViewsAndTheChoiceIsKept) {
+  const char* kButton = "GameplayCanvas/Hud/CameraButton";
+  {
+    DrivingRun run("camera_views", {{"SelectedLevel", 0}, {"UnlockedLevels", 1}});
+    ASSERT_TRUE(run.started());
+    run.Run(0.5);
+    run.Click("GameplayCanvas/ObjectivePanel/Card/OKButton");
+    run.Run(1.0);
+    GameObject* cam = run.engine().FindWithTag("MainCamera");
+    ASSERT_TRUE(cam);
+    auto* views = cam->GetComponent<game::CameraViews>();
+    ASSERT_TRUE(views);
+    const Text* label = run.Find(std::string(kButton) + "/Name")->GetComponent<Text>();
+    EXPECT_EQ(views->view(), game::CameraViews::kChase);
+    EXPECT_EQ(label->text, "CHASE");
+    Transform& car = run.car().transform();
+    // Where the camera stands in each view, in the car's own frame.
+    auto local = [&] { return car.InverseTransformPoint(cam->transform().position()); };
+    EXPECT_LT(local().z, -3.0f) << "behind the car";
+
+    ASSERT_TRUE(run.Click(kButton));
+    run.Run(0.2);
+    EXPECT_EQ(views->view(), game::CameraViews::kCabin);
+    EXPECT_EQ(label->text, "CABIN");
+    const Vector3 eyes = car.Find("CameraRig/CabinView")->localPosition();
+    EXPECT_LT(Vector3::Distance(local(), eyes), 0.05f) << "at the driver's eyes";
+    EXPECT_LT(cam->GetComponent<Camera>()->nearClipPlane, 0.1f) << "the wheel is not clipped";
+
+    run.engine().services().input->KeyDown("C");
+    run.Run(0.1);
+    run.engine().services().input->KeyUp("C");
+    run.Run(0.5);
+    EXPECT_EQ(views->view(), game::CameraViews::kHigh);
+    EXPECT_EQ(label->text, "HIGH");
+    EXPECT_GT(local().y, 8.0f) << "high above";
+    EXPECT_LT(local().z, -10.0f) << "and far behind";
+    EXPECT_EQ(run.prefs().GetInt("CameraView"), 2);
+  }
+  // The next run starts in the view the player left; a stored value no view has reads as
+  // the chase view.
+  for (auto [stored, view] :
+       {std::pair{1, game::CameraViews::kCabin}, std::pair{7, game::CameraViews::kChase}}) {
+    DrivingRun again("camera_views_kept" + std::to_string(stored), {{"CameraView", stored}});
+    ASSERT_TRUE(again.started());
+    again.Run(0.5);
+    GameObject* cam = again.engine().FindWithTag("MainCamera");
+    ASSERT_TRUE(cam);
+    EXPECT_EQ(cam->GetComponent<game::CameraViews>()->view(), view) << "stored " << stored;
+  }
+}
+
+}  // namespace
+}  // namespace kb::test
