@@ -18,6 +18,7 @@ void RegisterScenes(Engine& engine, Assets& assets) {
   add(GameConstants::VehicleSelection, 2, BuildVehicleSelection);
   add(GameConstants::LevelSelection, 3, BuildLevelSelection);
   add(GameConstants::Gameplay, 4, BuildGameplay);
+  add(kKitDemoScene, 5, BuildKitDemo);
 }
 
 }  // namespace kb::content

@@ -13,5 +13,7 @@ void BuildMainMenu(SceneBuilder& b, Assets& assets);
 void BuildVehicleSelection(SceneBuilder& b, Assets& assets);
 void BuildLevelSelection(SceneBuilder& b, Assets& assets);
 void BuildGameplay(SceneBuilder& b, Assets& assets);
+/// The kit car's test track (reached from the command line only).
+void BuildKitDemo(SceneBuilder& b, Assets& assets);
 
 }  // namespace kb::content

@@ -191,9 +191,15 @@ TEST_F(CarSounds, RollingAndEngineFollowTheGearbox) {
   gb->shiftinGear = true;
   Step(30);
   EXPECT_NEAR(sources[0]->volume(), 0.2f, 0.051f);
-  gb->speed = 30;  // past 14 km/h the rolling volume stays where it was
-  Step();
-  EXPECT_FLOAT_EQ(sources[2]->volume(), 0.5f);
+  // The rolling volume follows the speed below 14 km/h and stays where it was from there on.
+  const struct {
+    float speed, volume;
+  } rolling[] = {{13.9f, 0.695f}, {14, 0.695f}, {16, 0.695f}, {30, 0.695f}, {4, 0.2f}};
+  for (const auto& r : rolling) {
+    gb->speed = r.speed;
+    Step();
+    EXPECT_NEAR(sources[2]->volume(), r.volume, 1e-5f) << r.speed << " km/h";
+  }
 }
 
 TEST_F(CarSounds, SkidAndBumpFromTheWheels) {

@@ -81,10 +81,11 @@ TEST(KitCar, ThrottleReverseAndDrag) {
   struct Case {
     float vertical, speed, torque;
   } cases[] = {
-      {0.0f, 50, -0.2f * 50 * 50},         // coasting: only the drag
-      {1.0f, 0, 1000},                     // full throttle at rest
-      {-1.0f, 30, -0.2f * 30 * 30},        // no reverse above 20 km/h
-      {-1.0f, 15, -1000 - 0.2f * 15 * 15}  // reverse at walking pace
+      {0.0f, 50, -0.2f * 50 * 50},          // coasting: only the drag
+      {1.0f, 0, 1000},                      // full throttle at rest
+      {-1.0f, 30, -0.2f * 30 * 30},         // no reverse above 20 km/h
+      {-1.0f, 20, -1000 - 0.2f * 20 * 20},  // reverse up to 20 km/h itself
+      {-1.0f, 15, -1000 - 0.2f * 15 * 15}   // reverse at walking pace
   };
   for (const Case& c : cases) {
     KitCar f;
@@ -136,12 +137,24 @@ TEST(KitCar, CKeyCyclesRigsAndHandsShowOnlyInTheCabin) {
   f.Step();
   EXPECT_FALSE(f.hands->activeSelf());
   EXPECT_FALSE(f.kit->cams[1]->activeSelf());
+  Transform& cabin = f.kit->cams[1]->transform();
+  Transform& cam = f.engine.FindWithTag("MainCamera")->transform();
   const int expected[] = {1, 2, 0};
   for (int want : expected) {
     f.Step("C");
     EXPECT_EQ(f.kit->i, want);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(f.kit->cams[k]->activeSelf(), k == want);
     EXPECT_EQ(f.hands->activeSelf(), want == 1);
+    // Only the in-car view carries the main camera with it, every frame.
+    cam.SetPositionAndRotation({0, 50, 0}, Quaternion::identity());
+    cabin.SetPositionAndRotation({1, 2, 3}, Quaternion::Euler(0, 40, 0));
+    f.Step();
+    if (want == 1) {
+      EXPECT_EQ(cam.position(), cabin.position());
+      EXPECT_GT(Quaternion::Dot(cam.rotation(), cabin.rotation()), 0.9999f);
+    } else {
+      EXPECT_EQ(cam.position(), Vector3(0, 50, 0)) << "rig " << want;
+    }
   }
 }
 
@@ -309,6 +322,13 @@ TEST(CollisionSound, OwnBodyAndWheelContactsAddNothingAndAWindowAddsUp) {
   fromWheel.contacts[0].thisCollider = f.f_wheel;
   f.sound->ProcessContact(fromWheel);
   EXPECT_EQ(f.sound->sumImpactVelocity.magnitude(), 0);
+  // The impact is kept as the car feels it: a car turned to face +X is hit from its right
+  // by a velocity along world -Z.
+  f.rb->transform().setRotation(Quaternion::Euler(0, 90, 0));
+  f.sound->ProcessContact(f.Hit(1, 10, f.wall));
+  EXPECT_NEAR(f.sound->sumImpactVelocity.x, 10, 1e-4);
+  EXPECT_NEAR(f.sound->sumImpactVelocity.z, 0, 1e-4);
+  f.sound->sumImpactVelocity = {};
   // Two hits before the window closes are judged as one.
   f.sound->ProcessContact(f.Hit(1, 15, f.wall));
   f.sound->ProcessContact(f.Hit(1, 15, f.wall));

@@ -166,6 +166,23 @@ TEST_F(HandsScene, SmallLeftTurnTurnsTheRightWristAndOpensTheLeftHand) {
   EXPECT_TRUE(open("leftOpen"));
 }
 
+TEST_F(HandsScene, PastTwoHundredTheHandOnGripThreeEasesItsWristBack) {
+  // 30 degrees short of 260 the wrist still holds half its turn, either way round.
+  const P right3 = Pose(h->rightIkTarget3, true), left3 = Pose(h->leftIkTarget3, true);
+  const struct {
+    float angle;
+    const Ref<GameObject>& goal;
+    P rest;
+    Quaternion turn;
+  } cases[] = {{230, h->rightIkTarget, right3, Quaternion::Euler(-30, 0, 15)},
+               {-230, h->leftIkTarget, left3, Quaternion::Euler(-30, 0, -15)}};
+  for (const auto& c : cases) {
+    Steer(c.angle);
+    ExpectNear(c.goal->transform().localPosition(), c.rest.p + Vector3(0, 0, 0.039f));
+    ExpectSame(c.goal->transform().localRotation(), c.rest.r * c.turn);
+  }
+}
+
 TEST_F(HandsScene, AnglesBeyondTheLockPoseAsAtTheLock) {
   Steer(340, 2);
   const P r340 = Pose(h->rightIkTarget), l340 = Pose(h->leftIkTarget);

@@ -1,5 +1,8 @@
 #include "game/vehicle/kit/car.h"
 
+#include <algorithm>
+
+#include "game/vehicle/SteeringWheelRotation.h"
 #include "platform/input/input_state.h"
 #include "platform/runtime/log.h"
 
@@ -29,6 +32,20 @@ void car::Update() {
   if (!controlled) return;
   CameraSwitch();
   control();
+  Steer();
+}
+
+void car::Steer() {
+  const float h = input().GetAxis("Horizontal");
+  currentSteerAngle =
+      Mathf::Lerp(lowSpeedSteerAngle, highSpeedSteerAngle, (speed / 3.6f) / lowestSpeedAtSteer);
+  steerAngle = h * std::min(MaxWheelRotateAngle, currentSteerAngle);
+  if (WheelFrontLeft) WheelFrontLeft->steerAngle = steerAngle;
+  if (WheelFrontRight) WheelFrontRight->steerAngle = steerAngle;
+  steerWheelAngle = 10 * h * currentSteerAngle;
+  if (steerWheel) steerWheel->setLocalRotation(rot * Quaternion::Euler(0, steerWheelAngle, 0));
+  if (auto* shown = gameObject().GetComponent<SteeringWheelRotation>())
+    shown->steerWheelAngle = steerWheelAngle;
 }
 
 void car::control() {

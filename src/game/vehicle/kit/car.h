@@ -1,7 +1,8 @@
 #pragma once
-// The kit car: driven straight through its four wheel colliders by the "Vertical" axis,
-// with a speed-squared drag, a holding brake at a standstill or on "Jump", rear lights that
-// brighten while braking, and camera rigs switched with C.
+// The kit car: driven through its four wheel colliders by the "Vertical" axis and steered
+// by "Horizontal" on the front wheels, with a speed-squared drag, a holding brake at a
+// standstill or on "Jump", rear lights that brighten while braking, and camera rigs
+// switched with C.
 
 #include <vector>
 
@@ -42,15 +43,28 @@ class car : public Behaviour {
   float speed = 0;
   int i = 0;
 
-  // Steering parameters; the kit car does not steer with them.
+  // Steering (Steer()): the front wheels turn by "Horizontal" x the smaller of
+  // MaxWheelRotateAngle and a lock that falls linearly from lowSpeedSteerAngle at rest to
+  // highSpeedSteerAngle at lowestSpeedAtSteer m/s.
+  /// Degrees.
   float MaxWheelRotateAngle = 14;
+  /// m/s.
   float lowestSpeedAtSteer = 45;
+  /// Degrees.
   float lowSpeedSteerAngle = 32;
+  /// Degrees.
   float highSpeedSteerAngle = 1;
   float steerWheelRotateFactor = 1;
-  float steerAngle = 0, steerWheelAngle = 0, currentSteerAngle = 0;
+  /// Front wheels' angle this frame, degrees (positive to the right).
+  float steerAngle = 0;
+  /// The cabin wheel's angle, degrees: ten per degree of the speed's lock.
+  float steerWheelAngle = 0;
+  /// The speed's lock, degrees.
+  float currentSteerAngle = 0;
   float oldAngle = 0, newAngle = 0, timer = 0, angleChangeTimer = 0, steerwheelOffset = 0;
+  /// The cabin's steering wheel, turned about its own Y axis.
   Ref<Transform> steerWheel;
+  /// The cabin wheel's rest rotation.
   Quaternion rot;
 
   void Start() override;
@@ -60,6 +74,9 @@ class car : public Behaviour {
   void HandBrake();
   void WheelOffset(GameObject* model, WheelCollider* collider);
   void CameraSwitch();
+  /// Front wheels and cabin wheel from "Horizontal"; the driver's hands read the wheel's
+  /// angle from a SteeringWheelRotation on this object, if it has one.
+  void Steer();
   void SteerWheelControl() {}
 };
 
