@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/vehicle/SteeringWheelRotation.h"
 #include "game/vehicle/kit/car.h"
 #include "game/vehicle/kit/collisionSound.h"
 #include "game/vehicle/kit/help.h"
@@ -98,6 +99,41 @@ TEST(KitCar, ThrottleReverseAndDrag) {
     EXPECT_FLOAT_EQ(f.rearTorque(), c.torque) << c.vertical << " at " << c.speed;
     EXPECT_FLOAT_EQ(f.kit->WheelRearRight->motorTorque, c.torque);
     EXPECT_FLOAT_EQ(f.kit->WheelFrontLeft->motorTorque, 0) << "rear-wheel drive only";
+  }
+}
+
+TEST(KitCar, SteersTheFrontWheelsWithinALockThatShrinksWithSpeed) {
+  struct Case {
+    float horizontal, speed;  // km/h
+    float wheels, cabinWheel;
+  } cases[] = {
+      {1, 0, 14, 320},                                              // at rest the wheels' own limit
+      {-0.5f, 0, -7, -160},                                         //
+      {1, 108, 32 - 31 * 30.0f / 45, 10 * (32 - 31 * 30.0f / 45)},  // 30 m/s: under the limit
+      {1, 162, 1, 10},                                              // 45 m/s and faster: 1 degree
+      {1, 300, 1, 10},
+  };
+  for (const Case& c : cases) {
+    KitCar f;
+    auto& shown = f.kit->gameObject().AddComponent<SteeringWheelRotation>();
+    shown.controlled = false;
+    auto& wheel = f.engine.CreateObject("SteeringWheel", &f.kit->transform());
+    wheel.transform().setLocalRotation(Quaternion::Euler(-60, 0, 0));
+    shown.steerWheel = Ref<Transform>(wheel.transform());
+    f.kit->steerWheel = Ref<Transform>(wheel.transform());
+    f.Step();
+    f.kit->speed = c.speed;
+    f.input.SetAxis("Horizontal", c.horizontal);
+    f.input.BeginFrame(0);
+    f.kit->Steer();
+    EXPECT_NEAR(f.kit->WheelFrontLeft->steerAngle, c.wheels, 1e-4) << c.speed;
+    EXPECT_NEAR(f.kit->WheelFrontRight->steerAngle, c.wheels, 1e-4) << c.speed;
+    EXPECT_EQ(f.kit->WheelRearLeft->steerAngle, 0);
+    EXPECT_NEAR(f.kit->steerWheelAngle, c.cabinWheel, 1e-3) << c.speed;
+    EXPECT_NEAR(shown.steerWheelAngle, c.cabinWheel, 1e-3) << "the hands read it here";
+    EXPECT_GT(Quaternion::Dot(wheel.transform().localRotation(),
+                              Quaternion::Euler(-60, 0, 0) * Quaternion::Euler(0, c.cabinWheel, 0)),
+              0.9999f);
   }
 }
 
