@@ -4,6 +4,7 @@
 
 #include "content/assets.h"
 #include "content/car/car_art.h"
+#include "content/car/car_sound.h"
 #include "content/car/player_car.h"
 #include "content/gameplay/car_chase.h"
 #include "content/gameplay/hud.h"
@@ -55,6 +56,7 @@ struct Build {
   GameplayHud hud;
   std::shared_ptr<CityArt> art;
   std::shared_ptr<CarArt> carArt;
+  CarSoundClips carSounds;
   Timer* timer = nullptr;
   SkySystem* sky = nullptr;
   GameObject* career = nullptr;
@@ -96,8 +98,10 @@ GameObject& BuildChain(Engine& e, Build& s, const std::string& name, Transform& 
 /// The player's car as the controller copies it, with the behaviours it carries in play.
 Template PlayerCar(Build& s) {
   Template body = PlayerCarTemplate(s.carArt, s.layout.free.start);
-  return Template("PlayerCar", [body](Engine& en) -> GameObject& {
+  const CarSoundClips sounds = s.carSounds;
+  return Template("PlayerCar", [body, sounds](Engine& en) -> GameObject& {
     GameObject& car = body.BuildRaw(en);
+    AddCarSound(en, car, sounds);
     if (Transform* arrow = car.transform().Find("CarArrow"))
       arrow->gameObject().AddComponent<CarArrow>();
     if (Transform* wheel = car.transform().Find("Cabin/SteeringWheel")) {
@@ -295,6 +299,7 @@ void BuildGameplay(SceneBuilder& b, Assets& assets) {
   auto s = std::make_shared<Build>();
   s->art = assets.cityArt();
   s->carArt = assets.carArt();
+  s->carSounds = CarSoundClips::From(assets.sounds());
   // Started on its own (--scene Gameplay): the objects the splash would have made.
   if (RunWideObjectsMissing())
     b.Step("objects for the whole run", [&e, &assets] { BuildRunWideObjects(e, assets); });

@@ -15,12 +15,14 @@
 #include "platform/app/run_report.h"
 #include "platform/app/stop_signals.h"
 #include "platform/app/window_backend.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/input_script.h"
 #include "platform/input/replay_source.h"
 #include "platform/input/script_source.h"
+#include "platform/packages/vehicle/car_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
@@ -291,6 +293,25 @@ void Application::Finish() {
             engine_.activeSceneName() + "\"");
 }
 
+namespace {
+
+// The car the player drives: where it is, how fast, and which of its sounds are on.
+std::optional<CarReport> ReportCar(const Engine& engine) {
+  GameObject* car = engine.FindWithTag("Player");
+  if (!car) return std::nullopt;
+  CarReport r;
+  r.position = car->transform().position();
+  if (const CarController* c = car->GetComponent<CarController>())
+    r.speedKmh = c->speedKmh();
+  else if (const Rigidbody* rb = car->GetComponent<Rigidbody>())
+    r.speedKmh = rb->velocity().magnitude() * 3.6f;
+  for (const AudioSource* s : car->GetComponentsInChildren<AudioSource>())
+    if (s->isPlaying() && s->clip()) r.sounds.push_back(s->clip()->name());
+  return r;
+}
+
+}  // namespace
+
 RunReport Application::MakeReport() const {
   RunReport r;
   r.scene = engine_.activeSceneName();
@@ -300,6 +321,7 @@ RunReport Application::MakeReport() const {
   r.prefs = prefs_->All();
   r.panels = ui_->ActivePanels();
   r.errors = log::ErrorCount();
+  r.car = ReportCar(engine_);
   return r;
 }
 

@@ -31,6 +31,16 @@ std::string ReportJson(const RunReport& r) {
   j["prefs"] = prefs;
   j["panels"] = r.panels;
   j["errors"] = r.errors;
+  if (r.car) {
+    nlohmann::ordered_json car;
+    const Vector3& p = r.car->position;
+    car["position"] = {Shortest(p.x), Shortest(p.y), Shortest(p.z)};
+    car["speed_kmh"] = Shortest(r.car->speedKmh);
+    car["sounds"] = r.car->sounds;
+    j["car"] = car;
+  } else {
+    j["car"] = nullptr;
+  }
   // Stored keys are any bytes; those that are not UTF-8 are written with U+FFFD in their place.
   return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

@@ -1,17 +1,30 @@
 #pragma once
 // The JSON the game writes at exit with --report: the final scene, time, stored settings,
-// the UI panels on screen and the number of error lines logged.
+// the UI panels on screen, the number of error lines logged and the player's car (null
+// when the scene has none).
 //
 //   {"scene": "MainMenu", "frames": 240, "game_time": 4.0, "time_scale": 1,
-//    "prefs": {"TotalCoins": 500}, "panels": ["LoadingCanvas/LoadingScreen"], "errors": 0}
+//    "prefs": {"TotalCoins": 500}, "panels": ["LoadingCanvas/LoadingScreen"], "errors": 0,
+//    "car": {"position": [12.5, 0.13, -40.2], "speed_kmh": 38.4, "sounds": ["engine", "rolling"]}}
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/math/math.h"
 #include "platform/prefs/prefs.h"
 
 namespace kb {
+
+/// The player's car (the object tagged "Player") as the run left it.
+struct CarReport {
+  Vector3 position;
+  /// Speed as the player is shown it, km/h.
+  float speedKmh = 0;
+  /// Names of the clips the car's sound sources are playing, in hierarchy order.
+  std::vector<std::string> sounds;
+};
 
 struct RunReport {
   std::string scene;
@@ -21,6 +34,7 @@ struct RunReport {
   std::map<std::string, Prefs::Value> prefs;
   std::vector<std::string> panels;
   int errors = 0;
+  std::optional<CarReport> car;
 };
 
 std::string ReportJson(const RunReport& r);

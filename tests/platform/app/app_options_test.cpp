@@ -89,6 +89,13 @@ TEST(RunReport, HasEveryFieldWithShortestFloats) {
   EXPECT_EQ(j["prefs"]["RedColor"].dump(), "0.1");
   EXPECT_EQ(j["panels"][0], "LoadingCanvas/LoadingScreen");
   EXPECT_EQ(j["errors"], 1);
+  EXPECT_TRUE(j["car"].is_null()) << "no car in the scene";
+
+  r.car = CarReport{{12.5f, 0.13f, -40.2f}, 38.4f, {"engine", "rolling"}};
+  j = nlohmann::json::parse(ReportJson(r));
+  EXPECT_EQ(j["car"]["position"].dump(), "[12.5,0.13,-40.2]");
+  EXPECT_EQ(j["car"]["speed_kmh"].dump(), "38.4");
+  EXPECT_EQ(j["car"]["sounds"], nlohmann::json::array({"engine", "rolling"}));
 }
 
 }  // namespace
