@@ -1,9 +1,13 @@
 // Kerbside: parses the command line, registers the game's scenes and runs the game.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "content/assets.h"
 #include "content/scenes.h"
+#include "game/core/GameConstants.h"
+#include "game/vehicle/FreeDriveJobs.h"
 #include "platform/app/app_options.h"
 #include "platform/app/application.h"
 
@@ -38,16 +42,45 @@ void PrintDemoResult(const kb::RunReport& r) {
       r.gameTime, outcome, coins, r.errors);
 }
 
+// --job: "list" prints the jobs; a name sends the autopilot to that job in free drive.
+// Returns the exit code when the run must not go on.
+std::optional<int> CheckJob(kb::AppOptions& o) {
+  if (o.job.empty()) return std::nullopt;
+  const auto& names = kb::game::FreeDriveJobs::Names();
+  if (o.job == "list") {
+    for (const std::string& n : names) std::printf("%s\n", n.c_str());
+    return 0;
+  }
+  if (!kb::game::FreeDriveJobs::Known(o.job)) {
+    std::string all;
+    for (const std::string& n : names) all += (all.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "kerbside: --job: no job \"%s\" (the jobs: %s; --job list)\n",
+                 o.job.c_str(), all.c_str());
+    return 2;
+  }
+  if (!o.autopilot) {
+    std::fprintf(stderr, "kerbside: --job %s sends the autopilot; add --autopilot\n",
+                 o.job.c_str());
+    return 2;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   kb::AppOptions options;
   kb::ParseOutcome parsed = kb::ParseOptions(argc, argv, options);
   if (!parsed.run) return parsed.exitCode;
+  if (auto code = CheckJob(options)) return *code;
   if (options.demo) MakeDemo(options);
   kb::content::Assets assets;
   kb::Application app(options);
   if (!app.Start([&](kb::Engine& e) { kb::content::RegisterScenes(e, assets); })) return 2;
+  // A job is taken in free drive: as the main menu's free-drive button does, before the
+  // driving scene sets itself up.
+  if (!options.job.empty())
+    app.engine().services().prefs->SetInt(kb::game::GameConstants::isFreeMode, 1);
   int code = app.Run();
   if (options.demo) PrintDemoResult(app.summary());
   return code;

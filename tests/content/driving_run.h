@@ -37,7 +37,9 @@ inline void RemoveStore(const std::string& path) {
 /// stored-settings file of its own that holds `stored` before the run begins.
 class DrivingRun {
  public:
-  DrivingRun(const std::string& name, const std::map<std::string, int>& stored) {
+  /// `job`: the free-drive job the autopilot takes (empty: the nearest).
+  DrivingRun(const std::string& name, const std::map<std::string, int>& stored,
+             const std::string& job = "") {
     const std::string dir = ::testing::TempDir();
     prefsPath_ = dir + "kerbside_gameplay_" + name + ".sqlite3";
     RemoveStore(prefsPath_);
@@ -54,6 +56,7 @@ class DrivingRun {
     o.settingsPath = dir + "kerbside_gameplay_no_settings.json";  // none: the built-in settings
     o.quiet = true;
     o.seed = 7;
+    o.job = job;
     app_ = std::make_unique<Application>(o);
     started_ = app_->Start([this](Engine& e) { content::RegisterScenes(e, assets_); });
   }

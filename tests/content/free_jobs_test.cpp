@@ -3,6 +3,8 @@
 // taken again after it ended, the cutscene camera, the countdown across a pause, the chase.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,11 +32,15 @@ bool Resume(DrivingRun& run) {
   return run.Click(kResume);
 }
 
-/// Drives into the starter at `path` and takes its offer.
+/// Puts the car into the starter at `path` and takes its offer (or lets the autopilot,
+/// which takes the offer of the starter it stands in, take it first).
 void Accept(DrivingRun& run, const std::string& path) {
   ASSERT_TRUE(run.PutCarIn(path)) << path;
-  ASSERT_TRUE(run.RunUntil([&] { return run.Shown(kJobOffer); }, 2.0)) << path;
-  ASSERT_TRUE(run.Click(kAccept)) << path;
+  ASSERT_TRUE(run.RunUntil([&] { return run.Shown(kJobOffer) || run.Shown(kBlackout); }, 2.0))
+      << path;
+  if (run.Shown(kJobOffer)) {
+    ASSERT_TRUE(run.Click(kAccept)) << path;
+  }
 }
 
 /// Listeners code added to the job offer's accept button (hidden or not).
@@ -173,7 +179,7 @@ TEST(FreeJobTimer, ThePauseHoldsTheTimedRunsCountdownAndAFinishedRunStaysStopped
 }
 
 TEST(FreeChase, TheAutopilotCatchesTheFleeingCarBeforeTimeUpAndTheChaseEndsOnThePausePanel) {
-  DrivingRun run("free_chase", {{"isFreeMode", 1}, {"TotalCoins", 120}});
+  DrivingRun run("free_chase", {{"isFreeMode", 1}});
   ASSERT_TRUE(run.started());
   const int errorsAtStart = log::ErrorCount();
   run.Run(0.5);
@@ -191,10 +197,78 @@ TEST(FreeChase, TheAutopilotCatchesTheFleeingCarBeforeTimeUpAndTheChaseEndsOnThe
   EXPECT_FALSE(run.Shown(kTimeUpPanel));
   EXPECT_GT(game::Timer::Instance->CurrentTime, 0.0f) << "caught before time-up";
   EXPECT_FALSE(game::Timer::Instance->isRunning);
-  EXPECT_EQ(run.prefs().GetInt("TotalCoins"), 120) << "the chase pays nothing of its own";
   for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(run.Shown(kStarters[i])) << kStarters[i];
   EXPECT_EQ(log::ErrorCount(), errorsAtStart) << "no error lines on the way";
 }
+
+}  // namespace
+}  // namespace kb::test
+
+namespace kb::test {
+namespace {
+
+struct AutopilotJob {
+  const char* job;
+  int reward;
+  /// Seconds of game time it has, from the start of free drive.
+  double within;
+  /// How the job ends: the pause panel, or (pick-and-drop) the starters back.
+  bool endsOnPause;
+};
+
+void PrintTo(const AutopilotJob& j, std::ostream* os) {
+  *os << j.job;
+}
+
+class FreeJobOnAutopilot : public ::testing::TestWithParam<AutopilotJob> {};
+
+TEST_P(FreeJobOnAutopilot, DrivesToItsStarterTakesTheOfferAndFinishesTheJob) {
+  const AutopilotJob c = GetParam();
+  DrivingRun run(std::string("autopilot_") + c.job, {{"isFreeMode", 1}, {"TotalCoins", 50}}, c.job);
+  ASSERT_TRUE(run.started());
+  const int errorsAtStart = log::ErrorCount();
+  game::Timer& timer = *game::Timer::Instance;
+  double takenAt = -1, timerFrom = -1;
+  // Every change of the balance: coins and speed traps met on the way pay their bit.
+  std::vector<int> paid;
+  int balance = 50;
+  const bool done = run.RunUntil(
+      [&] {
+        const int now = run.prefs().GetInt("TotalCoins");
+        if (now != balance) paid.push_back(now - balance);
+        balance = now;
+        if (takenAt < 0 && run.Shown(kBlackout)) takenAt = run.now();
+        if (timerFrom < 0 && timer.isRunning) timerFrom = run.now();
+        if (c.endsOnPause) return run.Shown(kPausePanel);
+        return !paid.empty() && paid.back() == c.reward && run.Shown(kStarters[0]);
+      },
+      c.within);
+  ASSERT_TRUE(done) << c.job << ": taken at " << takenAt << " s; at " << run.now()
+                    << " s the car is at " << run.Where();
+  ::testing::Test::RecordProperty("seconds", std::to_string(run.now() - takenAt));
+  EXPECT_GE(takenAt, 0) << "the offer was taken";
+  // The job's own reward, once; nothing else of that size.
+  EXPECT_EQ(std::count_if(paid.begin(), paid.end(), [](int p) { return p >= 1000; }),
+            c.reward ? 1 : 0)
+      << c.job;
+  EXPECT_EQ(std::count(paid.begin(), paid.end(), c.reward), c.reward ? 1 : 0) << c.job;
+  EXPECT_FALSE(run.Shown(kTimeUpPanel));
+  EXPECT_FALSE(run.Shown("GameplayCanvas/FailedPanel"));
+  if (timerFrom >= 0) {
+    EXPECT_GT(timer.CurrentTime, 0.0f) << c.job << ": done before time-up";
+  }
+  EXPECT_EQ(log::ErrorCount(), errorsAtStart) << c.job << ": no error lines on the way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, FreeJobOnAutopilot,
+                         ::testing::Values(AutopilotJob{"checkpoints", 2000, 300, true},
+                                           AutopilotJob{"pick-drop", 30000, 300, false},
+                                           AutopilotJob{"chase", 0, 260, true}),
+                         [](const auto& i) {
+                           std::string n = i.param.job;
+                           std::replace(n.begin(), n.end(), '-', '_');
+                           return n;
+                         });
 
 }  // namespace
 }  // namespace kb::test

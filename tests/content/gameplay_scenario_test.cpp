@@ -1,7 +1,7 @@
 // The driving scene played through, headless, as the game runs it: the real scene, the
 // real widgets by their UI paths and the autopilot at the wheel. Every career level from
 // its start to the complete panel, with the reward and the next level unlocked; the timed
-// checkpoint run of the free map from its starter to the pause panel.
+// checkpoint run of the free map from the start of free drive to the pause panel.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -98,30 +98,24 @@ INSTANTIATE_TEST_SUITE_P(Shipped, CareerLevelRun, ::testing::ValuesIn(CareerCase
                                   std::to_string(c.level + 1);
                          });
 
-TEST(FreeRun, TheTimedRunFromItsStarterToThePausePanelWithItsReward) {
+TEST(FreeRun, TheAutopilotTakesTheTimedRunAndEndsItOnThePausePanelInsideSeventyPercentOfItsTime) {
   ASSERT_GE(Levels().free.checkpointJobs.size(), 2u);
   const content::CheckpointJob& job = Levels().free.checkpointJobs[1];
   ASSERT_TRUE(job.timed);
   ASSERT_EQ(job.checkpoints.size(), 17u);
-  DrivingRun run("free_timed", {{"isFreeMode", 1}, {"TotalCoins", 450}});
+  DrivingRun run("free_timed", {{"isFreeMode", 1}, {"TotalCoins", 450}}, "timed-checkpoints");
   ASSERT_TRUE(run.started());
   const int errorsAtStart = log::ErrorCount();
   run.Run(0.5);
   EXPECT_FALSE(run.Shown("GameplayCanvas/ObjectivePanel")) << "free drive has no objective";
   EXPECT_FALSE(run.Shown(kJobOffer));
 
-  // Put the car into the timed starter; the offer comes up while it stands there.
-  ASSERT_TRUE(run.PutCarIn("Free/TimedCheckpointsStarter"));
-  ASSERT_TRUE(run.RunUntil([&] { return run.Shown(kJobOffer); }, 2.0))
-      << "the offer at " << run.Where();
-  run.Run(0.5);
-  ASSERT_TRUE(run.Click(kAccept));
-
-  // The blackout, then the countdown from 9000 units.
-  run.Run(0.05);
-  ASSERT_TRUE(run.Shown("GameplayCanvas/Blackout"));
+  // The autopilot drives into the timed starter and takes the offer: the blackout, then
+  // the countdown from 9000 units.
+  ASSERT_TRUE(run.RunUntil([&] { return run.Shown(kBlackout); }, 60.0))
+      << "no offer taken; car at " << run.Where();
   EXPECT_FALSE(run.Shown(kJobOffer));
-  ASSERT_TRUE(run.RunUntil([&] { return !run.Shown("GameplayCanvas/Blackout"); }, 3.0));
+  ASSERT_TRUE(run.RunUntil([&] { return !run.Shown(kBlackout); }, 3.0));
   run.Run(1.0 / 60);
   const Text* timerText = game::Timer::Instance->TimerText.get();
   ASSERT_TRUE(timerText);
@@ -129,13 +123,14 @@ TEST(FreeRun, TheTimedRunFromItsStarterToThePausePanelWithItsReward) {
   EXPECT_TRUE(run.Shown("GameplayCanvas/Hud/TimeSlot"));
   EXPECT_TRUE(game::Timer::Instance->isRunning);
 
-  // The autopilot drives the seventeen gates; the run ends on the pause panel.
+  // The seventeen gates inside 70 % of the 150 s; the run ends on the pause panel.
   auto& controller = *game::GameplayController::Instance;
   const double limit = job.timeLimit / 60.0;
   const bool ended = run.RunUntil([&] { return run.Shown(kPausePanel); }, limit);
   ASSERT_TRUE(ended) << controller.checkpointsPassed << " of 17 checkpoints; car at "
                      << run.Where();
   ::testing::Test::RecordProperty("units_left", std::to_string(game::Timer::Instance->CurrentTime));
+  EXPECT_GE(game::Timer::Instance->CurrentTime, 0.3f * job.timeLimit);
   EXPECT_EQ(controller.checkpointsPassed, 17);
   EXPECT_FALSE(run.Shown("GameplayCanvas/TimeUpPanel"));
   EXPECT_EQ(run.prefs().GetInt("TotalCoins"), 450 + 2000);

@@ -114,9 +114,11 @@ Template PlayerCar(Build& s) {
     Application* app = en.services().app;
     if (app && app->options().autopilot) {
       auto& pilot = car.AddComponent<Autopilot>();
+      // Along the roads, on the near lane.
       pilot.planRoute = [](const Vector3& from, const Vector3& to) {
-        return CityRoads().Route(from, to);
+        return CityRoads().LaneRoute(from, to, city::kLaneOffset);
       };
+      pilot.job = app->options().job;
     }
     return car;
   });

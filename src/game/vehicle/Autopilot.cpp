@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/gameplay/GameplayButtonsHandler.h"
+#include "game/vehicle/FreeDriveJobs.h"
 
 namespace kb::game {
 
@@ -57,6 +58,18 @@ void Autopilot::Hold() {
   car_->input = in;
   stuckSeconds_ = 0;
   reverseSeconds_ = 0;
+}
+
+float Autopilot::RouteLength(const Vector3& from, const Vector3& to) const {
+  std::vector<Vector3> way = planRoute ? planRoute(from, to) : std::vector<Vector3>{};
+  way.push_back(to);
+  float metres = 0;
+  Vector3 at = from;
+  for (const Vector3& p : way) {
+    metres += Flat(p - at).magnitude();
+    at = p;
+  }
+  return metres;
 }
 
 float Autopilot::ForwardSpeed() const {
@@ -133,33 +146,94 @@ void Autopilot::FixedUpdate() {
   // A chase on: catch the fleeing car.
   if (chase_.Track(engine())) {
     target_ = Ref<GameObject>();
-    chase_.Aim(pos, car_->speedKmh(), chaseKmh);
-    float wanted = chase_.wantedKmh();
-    if (chase_.close()) {
-      aim_ = chase_.aim();
-    } else {
-      // Along the roads to where the car will be; planned again as the guess moves on.
-      if (route_.empty() || time().time() - plannedAt_ > 1.0f ||
-          Vector3::Distance(routeGoal_, chase_.aim()) > 20.0f)
-        Replan(pos, chase_.aim());
-      wanted = FollowRoute(pos, chase_.aim(), chaseKmh);
+    if (chase_.close(pos)) {
+      // Straight at it, slower where that means a sharp turn.
+      aim_ = chase_.ram(pos);
+      const Vector3 fwd = Flat(transform().forward()).normalized();
+      const float angle = Vector3::Angle(fwd, Flat(aim_ - pos).normalized());
+      float wanted = chase_.closingSpeedKmh();
+      if (angle > 25) wanted = std::min(wanted, cornerKmh + 10);
+      Drive(pos, wanted, aim_);
+      return;
     }
-    Drive(pos, wanted, chase_.aim());
+    // Along the roads to where it can meet the car, planned again as the car moves on.
+    if (route_.empty() || time().time() - plannedAt_ > 1.0f) {
+      chase_.Plan(pos,
+                  [this](const Vector3& from, const Vector3& to) { return RouteLength(from, to); });
+      Replan(pos, chase_.meet());
+    }
+    const float distance = Flat(chase_.meet() - pos).magnitude();
+    const float stopKmh = 3.6f * std::sqrt(2.0f * 3.0f * std::max(distance - 2.0f, 0.0f));
+    if (distance < 6.0f) {
+      Hold();  // there first: wait for it
+      return;
+    }
+    Drive(pos, std::min(FollowRoute(pos, chase_.meet(), chaseKmh), std::max(stopKmh, 8.0f)),
+          chase_.meet());
     return;
   }
 
-  GameObject* goal = target_.get();
-  if (!goal || !goal->activeInHierarchy()) {
-    goal = FindWithTag("CarArrowTarget");
-    target_ = Ref<GameObject>(goal);
-    if (goal) Replan(pos, goal->transform().position());
-  }
-  if (!goal) {
-    Hold();  // nothing to drive to
+  // The active checkpoint.
+  if (GameObject* gate = FindWithTag("CarArrowTarget")) {
+    if (target_.get() != gate) {
+      target_ = Ref<GameObject>(gate);
+      Replan(pos, gate->transform().position());
+    }
+    const Vector3 at = gate->transform().position();
+    Drive(pos, FollowRoute(pos, at, cruiseKmh), at);
     return;
   }
-  const Vector3 at = goal->transform().position();
-  Drive(pos, FollowRoute(pos, at, cruiseKmh), at);
+  // A pick-and-drop bay to park in until its ring is full.
+  if (GameObject* bay = FreeDriveJobs::WaitingBay(engine())) {
+    Arrive(pos, *bay);
+    return;
+  }
+  if (!jobTaken_) {
+    TakeJob(pos);
+    return;
+  }
+  Hold();  // nothing to drive to
+}
+
+bool Autopilot::Arrive(const Vector3& pos, GameObject& goal) {
+  const Vector3 at = goal.transform().position();
+  if (target_.get() != &goal) {
+    target_ = Ref<GameObject>(goal);
+    Replan(pos, at);
+  }
+  const float distance = Flat(at - pos).magnitude();
+  if (distance < arriveMetres_) {
+    Hold();
+    return car_->speedKmh() < 2.0f;
+  }
+  // Slow enough to stop on the spot: v = sqrt(2 a d) with a gentle 2 m/s².
+  const float stopKmh = 3.6f * std::sqrt(2.0f * 2.0f * std::max(distance - 0.5f, 0.0f));
+  const float wanted = std::min(FollowRoute(pos, at, cruiseKmh), std::max(stopKmh, 6.0f));
+  Drive(pos, wanted, at);
+  return false;
+}
+
+void Autopilot::TakeJob(const Vector3& pos) {
+  const std::vector<FreeDriveJobs::Starter> starters = FreeDriveJobs::Starters(engine());
+  const FreeDriveJobs::Starter* pick = nullptr;
+  float best = INFINITY;
+  for (const auto& s : starters) {
+    if (!job.empty() && s.name != job) continue;
+    const float d = Flat(s.zone->transform().position() - pos).magnitude();
+    if (d < best) {
+      best = d;
+      pick = &s;
+    }
+  }
+  if (!pick) {
+    Hold();  // the job asked for is not on the map now
+    return;
+  }
+  const bool still = Arrive(pos, *pick->zone);
+  if (pick->offer->activeInHierarchy() && still) {
+    jobTaken_ = true;
+    pick->accept->Press();
+  }
 }
 
 }  // namespace kb::game

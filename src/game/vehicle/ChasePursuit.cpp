@@ -1,6 +1,7 @@
 #include "game/vehicle/ChasePursuit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/missions/CollisionScript.h"
 #include "platform/packages/waypoints/waypoints.h"
@@ -32,21 +33,36 @@ Vector3 ChasePursuit::target() const {
   return fleeing_ ? fleeing_->transform().position() : Vector3{};
 }
 
-void ChasePursuit::Aim(const Vector3& from, float speedKmh, float topKmh) {
-  const Vector3 now = target();
-  const float distance = Flat(now - from).magnitude();
-  const float fleeingSpeed = mover_ ? mover_->speed : 0.0f;  // m/s
-  const float ownSpeed = std::max(speedKmh / 3.6f, 1.0f);
-  // Time to get there at the speed the car is closing in with; a slow start guesses far.
-  const float closing = std::max(ownSpeed - fleeingSpeed * 0.5f, 4.0f);
-  float lead = std::min(distance / closing, maxLeadSeconds);
-  close_ = distance < closeMetres;
-  if (close_) lead = std::min(lead, 0.6f);
-  if (mover_ && !mover_->path().empty())
-    aim_ = mover_->path().At(mover_->distanceTravelled() + fleeingSpeed * lead).position;
-  else
-    aim_ = now;
-  wantedKmh_ = close_ ? fleeingSpeed * 3.6f + closingKmh : topKmh;
+Vector3 ChasePursuit::Ahead(float seconds) const {
+  if (!mover_ || mover_->path().empty()) return target();
+  return mover_->path().At(mover_->distanceTravelled() + mover_->speed * seconds).position;
+}
+
+void ChasePursuit::Plan(const Vector3& from, const RouteLength& length) {
+  // The earliest moment the car is somewhere the player's car can be by then.
+  const float step = 1.0f;
+  for (float t = 0; t <= horizonSeconds; t += step) {
+    const Vector3 p = Ahead(t);
+    const float way = length ? length(from, p) : Flat(p - from).magnitude();
+    if (way / travelSpeed + travelMargin <= t) {
+      meet_ = p;
+      return;
+    }
+  }
+  meet_ = Ahead(horizonSeconds);
+}
+
+Vector3 ChasePursuit::ram(const Vector3& from) const {
+  const float distance = Flat(target() - from).magnitude();
+  return Ahead(std::min(distance / 10.0f, 0.6f));
+}
+
+float ChasePursuit::closingSpeedKmh() const {
+  return (mover_ ? mover_->speed * 3.6f : 0.0f) + closingKmh;
+}
+
+bool ChasePursuit::close(const Vector3& from) const {
+  return Flat(target() - from).magnitude() < closeMetres;
 }
 
 }  // namespace kb::game

@@ -1,9 +1,11 @@
 #pragma once
 // How the autopilot catches the fleeing car of a chase: it finds the car while it is loose
-// on its route, guesses where the car will be by the time the player's car gets there
-// (along the car's own route, so the guess turns the corners with it) and says how fast to
-// close in. Far off, the autopilot drives along the roads to that point; close behind, it
-// steers straight at the car and rams it.
+// on its route and heads for the place on that route where it can be first, the earliest
+// point the car will reach no sooner than the player's car can drive there along the
+// roads. Far off, the autopilot drives along the roads to that point and waits there if
+// it is early; close to the car, it steers straight at it and rams it.
+
+#include <functional>
 
 #include "platform/math/math.h"
 #include "platform/scene/scene.h"
@@ -18,36 +20,44 @@ class CollisionScript;
 
 class ChasePursuit {
  public:
-  /// Closer than this (metres), the autopilot leaves the road route and goes straight at
-  /// the car.
+  /// Metres along the roads from one point to another (INFINITY: no way there).
+  using RouteLength = std::function<float(const Vector3& from, const Vector3& to)>;
+
+  /// Closer than this to the car (metres), the autopilot goes straight at it.
   float closeMetres = 30.0f;
-  /// How much faster than the fleeing car it closes in from close behind, km/h.
+  /// How much faster than the fleeing car it closes in from close by, km/h.
   float closingKmh = 25.0f;
-  /// The furthest ahead it guesses, seconds.
-  float maxLeadSeconds = 2.5f;
+  /// The average speed it reckons with to get somewhere along the roads, m/s, and the
+  /// seconds it adds for getting going.
+  float travelSpeed = 15.0f;
+  float travelMargin = 3.0f;
+  /// The furthest ahead on the car's route it looks for a meeting point, seconds.
+  float horizonSeconds = 60.0f;
 
   /// Looks for a fleeing car that is loose on its route (active and not yet caught).
   /// False when there is none: no chase is running, or the car has been caught.
   bool Track(const Engine& engine);
-  /// Where to aim from `from`, a car moving at `speedKmh`, and how fast to go there
-  /// (km/h; at most `topKmh` while far away).
-  void Aim(const Vector3& from, float speedKmh, float topKmh);
+  /// Works out where to meet the car from `from`; `length` measures the way there.
+  void Plan(const Vector3& from, const RouteLength& length);
 
-  /// The point to head for.
-  const Vector3& aim() const { return aim_; }
-  /// The speed to drive at, km/h.
-  float wantedKmh() const { return wantedKmh_; }
+  /// The meeting point on the car's route.
+  const Vector3& meet() const { return meet_; }
+  /// The point to steer at from close by: where the car will be a moment from now.
+  Vector3 ram(const Vector3& from) const;
+  /// The speed to close in at from close by, km/h.
+  float closingSpeedKmh() const;
   /// Close enough to go straight at the car rather than along the roads.
-  bool close() const { return close_; }
+  bool close(const Vector3& from) const;
   /// The fleeing car's position now.
   Vector3 target() const;
 
  private:
+  /// Where the car will be `seconds` from now.
+  Vector3 Ahead(float seconds) const;
+
   Ref<CollisionScript> fleeing_;
   Ref<WaypointMover> mover_;
-  Vector3 aim_;
-  float wantedKmh_ = 0;
-  bool close_ = false;
+  Vector3 meet_;
 };
 
 }  // namespace kb::game

@@ -80,6 +80,8 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
          "frames per second at most in the window (default: the display's refresh; 0: no cap)")
       ->check(CLI::Range(0, 1000));
   app.add_flag("--autopilot", o.autopilot, "drive the player's car to the current objective");
+  app.add_option("--job", o.job,
+                 "free drive on the autopilot, sent to this job (\"list\" names them)");
   app.add_flag("--demo", o.demo, "a short unattended run");
   app.add_flag("--quiet", o.quiet, "hide info lines of the log");
   app.set_version_flag("--version", std::string("kerbside ") + KB_VERSION,

@@ -46,6 +46,8 @@ struct AppOptions {
   std::vector<ScreenshotRequest> screenshots;
   /// A driver that steers the player's car to the current objective (tests, demos).
   bool autopilot = false;
+  /// The free-drive job the autopilot takes (the game checks the name); empty: the nearest.
+  std::string job;
   /// The short unattended run ./run.sh starts where there is no display.
   bool demo = false;
   bool quiet = false;
