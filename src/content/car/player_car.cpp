@@ -82,7 +82,7 @@ GameObject& BuildPlayerCar(Engine& e, const CarMeshes& m, const CarArt& art, con
     wc.radius = kWheelRadius;
     colliders[i] = wc;
     GameObject& model = AddWheelModel(e, w.transform(), {}, m, art, art.playerWheel);
-    model.GetComponent<WheelModel>()->wheel = wc;
+    if (Ref<WheelModel> wm = model.Require<WheelModel>()) wm->wheel = wc;
   }
   CarController& controller = car.AddComponent<CarController>();
   controller.frontLeft = colliders[0];

@@ -65,7 +65,7 @@ void BuildShowroom(Engine& e) {
   wall.Cylinder(0, Placement({0, 0, 0}), kHallRadius, kHallHeight, 64, false);
   auto wallMat = Lit("ShowroomWall", Color::rgb8(34, 40, 62), 0.1f);
   wallMat->setCullMode(CullMode::Off);
-  Piece(e, "Wall", h, wall, {wallMat}).GetComponent<MeshRenderer>()->castShadows = false;
+  if (auto r = Piece(e, "Wall", h, wall, {wallMat}).Require<MeshRenderer>()) r->castShadows = false;
 
   // Light strips round the wall: a low warm band and tall cool panels.
   MeshBuilder band;
@@ -73,7 +73,7 @@ void BuildShowroom(Engine& e) {
   band.Cylinder(0, Placement({0, kHallHeight - 0.9f, 0}), kHallRadius - 0.05f, 0.06f, 64, false);
   auto bandMat = Glow("ShowroomBand", Color::rgb8(255, 183, 3));
   bandMat->setCullMode(CullMode::Off);
-  Piece(e, "Band", h, band, {bandMat}).GetComponent<MeshRenderer>()->castShadows = false;
+  if (auto r = Piece(e, "Band", h, band, {bandMat}).Require<MeshRenderer>()) r->castShadows = false;
 
   MeshBuilder panels;
   const int kPanels = 14;
@@ -82,9 +82,10 @@ void BuildShowroom(Engine& e) {
     const Quaternion q = Quaternion::Euler(0, yaw, 0);
     panels.Box(0, Placement(q * Vector3{0, 3.2f, kHallRadius - 0.15f}, yaw), {0.35f, 4.2f, 0.1f});
   }
-  Piece(e, "LightPanels", h, panels, {Glow("ShowroomPanel", Color::rgb8(150, 190, 255))})
-      .GetComponent<MeshRenderer>()
-      ->castShadows = false;
+  if (auto r =
+          Piece(e, "LightPanels", h, panels, {Glow("ShowroomPanel", Color::rgb8(150, 190, 255))})
+              .Require<MeshRenderer>())
+    r->castShadows = false;
 
   // The turntable: a low plinth with a lit edge.
   MeshBuilder table(2);

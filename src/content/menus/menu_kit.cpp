@@ -94,7 +94,9 @@ GameObject& MakeModal(Engine& e, Assets& assets, const std::string& name, Transf
 }
 
 Transform& WindowOf(GameObject& modal) {
-  return *modal.transform().Find("Window");
+  // MakeModal always gives one; a modal built some other way is its own window.
+  Ref<Transform> window = modal.transform().Require("Window");
+  return window ? *window : modal.transform();
 }
 
 GameObject& MakeEventSystem(Engine& e) {

@@ -139,15 +139,17 @@ void BuildChoices(Engine& e, Assets& assets, MainMenuParts& parts) {
 
   // The main menu's buttons.
   Transform& m = parts.menu->transform();
-  auto on = [&m](const char* name) -> UiEvent<>& {
-    return m.Find(name)->gameObject().GetComponent<Button>()->onClick;
+  auto on = [&m](const char* name, UiEvent<>::Listener fn) {
+    if (Ref<Transform> t = m.Require(name))
+      if (Ref<Button> b = t->gameObject().Require<Button>())
+        b->onClick.AddPersistentListener(std::move(fn));
   };
-  on("Play").AddPersistentListener([modeRef] { modeRef->ModeButtonPressed(); });
-  on("FreeDrive").AddPersistentListener([buttons] { buttons->FreeModeButtonPressed(); });
-  on("Garage").AddPersistentListener([buttons] { buttons->GarageButtonPressed(); });
-  on("Rate").AddPersistentListener([buttons] { buttons->RateUs(); });
-  on("MoreGames").AddPersistentListener([buttons] { buttons->MoreApps(); });
-  on("Privacy").AddPersistentListener([buttons] { buttons->PrivacyPolicy(); });
+  on("Play", [modeRef] { modeRef->ModeButtonPressed(); });
+  on("FreeDrive", [buttons] { buttons->FreeModeButtonPressed(); });
+  on("Garage", [buttons] { buttons->GarageButtonPressed(); });
+  on("Rate", [buttons] { buttons->RateUs(); });
+  on("MoreGames", [buttons] { buttons->MoreApps(); });
+  on("Privacy", [buttons] { buttons->PrivacyPolicy(); });
 }
 
 void BuildSettings(Engine& e, Assets& assets, MainMenuParts& parts) {
@@ -187,11 +189,9 @@ void BuildSettings(Engine& e, Assets& assets, MainMenuParts& parts) {
   back.onClick.AddPersistentListener([settingsRef] { settingsRef->BackButtonClick(); });
   panel.SetActive(false);
 
-  Transform& m = parts.menu->transform();
-  m.Find("Settings")
-      ->gameObject()
-      .GetComponent<Button>()
-      ->onClick.AddPersistentListener([settingsRef] { settingsRef->SettingsButtonPressed(); });
+  if (Ref<Transform> t = parts.menu->transform().Require("Settings"))
+    if (Ref<Button> b = t->gameObject().Require<Button>())
+      b->onClick.AddPersistentListener([settingsRef] { settingsRef->SettingsButtonPressed(); });
 }
 
 void BuildExitDialog(Engine& e, Assets& assets, MainMenuParts& parts) {

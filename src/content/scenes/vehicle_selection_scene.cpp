@@ -129,7 +129,9 @@ Slider& ColourSlider(Engine& e, Assets& assets, Transform& parent, const char* n
 }
 
 void BuildPaintPanel(Engine& e, Assets& assets, GarageParts& parts) {
-  Transform& s = parts.canvas->transform().Find("Garage")->gameObject().transform();
+  Ref<Transform> garage = parts.canvas->transform().Require("Garage");
+  if (!garage) return;
+  Transform& s = *garage;
   auto& panel = MakeAnchored(e, "PaintPanel", s, {1, 0.5f}, {-330, 40}, {560, 440});
   Card(panel, assets, style::kCard);
   Transform& p = panel.transform();
@@ -198,7 +200,9 @@ Button& RimButton(Engine& e, Assets& assets, Transform& row, int index,
 }
 
 void BuildRimPanel(Engine& e, Assets& assets, GarageParts& parts) {
-  Transform& s = parts.canvas->transform().Find("Garage")->gameObject().transform();
+  Ref<Transform> garage = parts.canvas->transform().Require("Garage");
+  if (!garage) return;
+  Transform& s = *garage;
   const float width = kGarageRimCount * (kRimButton.x + kRimGap) + 40;
   auto& panel = MakeAnchored(e, "RimPanel", s, {0.5f, 0}, {0, 165}, {width, 290});
   Card(panel, assets, style::kCard);
@@ -241,7 +245,9 @@ void BuildRimPanel(Engine& e, Assets& assets, GarageParts& parts) {
 
 // The two tool buttons on the left and the switch between their panels.
 void BuildTools(Engine& e, Assets& assets, GarageParts& parts) {
-  Transform& s = parts.canvas->transform().Find("Garage")->gameObject().transform();
+  Ref<Transform> garage = parts.canvas->transform().Require("Garage");
+  if (!garage) return;
+  Transform& s = *garage;
   auto& tools = s.gameObject().AddComponent<game::CustomMainMenuButtons>();
   tools.colorScreen = parts.paintPanel;
   tools.WheelScreen = parts.rimPanel;

@@ -7,7 +7,9 @@ namespace kb::game {
 
 void ApplyVehicleColor::Start() {
   for (GameObject* body : FindGameObjectsWithTag(kBodyTag)) {
-    for (auto& m : body->GetComponent<MeshRenderer>()->materials()) {
+    Ref<MeshRenderer> renderer = body->Require<MeshRenderer>();
+    if (!renderer) continue;
+    for (auto& m : renderer->materials()) {
       if (m->name().find(kBodyMaterial) == std::string::npos) continue;
       const float r = prefs().GetFloat("RedColor", -1.0f);
       const float g = prefs().GetFloat("GreenColor", -1.0f);

@@ -19,7 +19,9 @@ void ColorSelection::blueColorChanged() {
 void ColorSelection::Paint() {
   const float r = redSlider->value(), g = greenSlider->value(), b = blueSlider->value();
   for (GameObject* body : FindGameObjectsWithTag(ApplyVehicleColor::kBodyTag)) {
-    for (auto& m : body->GetComponent<MeshRenderer>()->materials()) {
+    Ref<MeshRenderer> renderer = body->Require<MeshRenderer>();
+    if (!renderer) continue;
+    for (auto& m : renderer->materials()) {
       if (m->name().find(ApplyVehicleColor::kBodyMaterial) == std::string::npos) continue;
       m->setColor({r, g, b, m->color().a});
       prefs().SetFloat("RedColor", r);

@@ -25,13 +25,16 @@ void WheelSelection::Apply(int rim) {
 }
 
 void WheelSelection::Mark(int rim) {
-  for (auto& b : buttons) b->gameObject().GetComponent<Image>()->fillCenter = true;
-  buttons.at(rim)->gameObject().GetComponent<Image>()->fillCenter = false;
+  for (auto& b : buttons)
+    if (Ref<Image> image = b->gameObject().Require<Image>()) image->fillCenter = true;
+  if (Ref<Image> image = buttons.at(rim)->gameObject().Require<Image>()) image->fillCenter = false;
 }
 
 void WheelSelection::SelectedVehicle() {
   const int vehicle = Vehicle();
-  for (auto& b : buttons) b->gameObject().GetComponent<LockController>()->vehicleNumer = vehicle;
+  for (auto& b : buttons)
+    if (Ref<LockController> lock = b->gameObject().Require<LockController>())
+      lock->vehicleNumer = vehicle;
   SelectedWheel = prefs().GetInt(WheelKey(vehicle), 0);
   _SelectedWheel();
 }
@@ -39,7 +42,8 @@ void WheelSelection::SelectedVehicle() {
 void WheelSelection::_SelectedWheel() {
   Apply(SelectedWheel);
   Mark(SelectedWheel);
-  buttons.at(SelectedWheel)->gameObject().GetComponent<LockController>()->Unlock();
+  if (Ref<LockController> lock = buttons.at(SelectedWheel)->gameObject().Require<LockController>())
+    lock->Unlock();
 }
 
 void WheelSelection::WheelSelectionButtonPressed(int i) {
@@ -47,11 +51,12 @@ void WheelSelection::WheelSelectionButtonPressed(int i) {
     SoundAndMusicController::Instance->PlayButtonPressedSound();
   Apply(i);
   Mark(i);
-  LockController& lock = *buttons.at(i)->gameObject().GetComponent<LockController>();
-  if (lock.islocked) {
+  Ref<LockController> lock = buttons.at(i)->gameObject().Require<LockController>();
+  if (!lock) return;
+  if (lock->islocked) {
     PlayBtn->SetActive(false);
-    if (prefs().GetInt(GameConstants::TotalCoins, 0) >= lock.price) {
-      lock.Purchase();
+    if (prefs().GetInt(GameConstants::TotalCoins, 0) >= lock->price) {
+      lock->Purchase();
       coins->text = std::to_string(prefs().GetInt(GameConstants::TotalCoins, 0));
       SelectedWheel = i;
       prefs().SetInt(WheelKey(Vehicle()), i);

@@ -7,7 +7,8 @@
 namespace kb::game {
 
 void ToggleController::Awake() {
-  handleTransform = Ref<RectTransform>(handle->GetComponent<RectTransform>());
+  handleTransform = handle->Require<RectTransform>();
+  if (!handleTransform) return;
   handleSize = handleTransform->rect().width;
   onPosX = toggle->rect().width * 0.5f - handleSize * 0.5f - handleOffset;
   offPosX = -onPosX;

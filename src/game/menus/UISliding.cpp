@@ -5,7 +5,8 @@
 namespace kb::game {
 
 void UISliding::Awake() {
-  rectObject = Ref<RectTransform>(gameObject().GetComponent<RectTransform>());
+  rectObject = gameObject().Require<RectTransform>();
+  if (!rectObject) return;
   startingPosition = rectObject->anchoredPosition;
   anchoredPosition = startingPosition;
 }

@@ -30,10 +30,11 @@ void CheckpointJobStarter::LevelStart() {
   blackout->SetActive(true);
   for (auto& job : otherJobs)
     if (job) job->SetActive(false);
-  GameObject& player = *FindWithTag("Player");
-  player.GetComponent<Rigidbody>()->setVelocity(Vector3::zero());
-  player.transform().setPosition(playerPosition->position());
-  player.transform().setRotation(playerPosition->rotation());
+  if (Ref<GameObject> player = RequireWithTag("Player")) {
+    if (Ref<Rigidbody> body = player->Require<Rigidbody>()) body->setVelocity(Vector3::zero());
+    player->transform().setPosition(playerPosition->position());
+    player->transform().setRotation(playerPosition->rotation());
+  }
   auto arrows = engine().FindObjectsOfType<CarArrow>(true);
   if (!arrows.empty()) arrows.front()->gameObject().SetActive(true);
   ResetChain();

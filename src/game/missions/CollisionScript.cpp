@@ -19,7 +19,7 @@ void CollisionScript::OnCollisionEnter(const Collision& collision) {
 
 void CollisionScript::JobDone() {
   rewardUI->SetActive(true);
-  if (GameObject* player = FindWithTag("Player"))
+  if (Ref<GameObject> player = RequireWithTag("Player"))
     player->transform().GetChild(2).gameObject().SetActive(false);
   timer->StopTimer();
   time->SetActive(false);

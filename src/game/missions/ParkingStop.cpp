@@ -51,9 +51,10 @@ void ParkingStop::ParkingCheck() {
 }
 
 void ParkingStop::PlaceCar(const Transform& where) {
-  GameObject& car = *FindWithTag("Player");
-  car.GetComponent<Rigidbody>()->setVelocity(Vector3::zero());
-  car.transform().SetPositionAndRotation(where.position(), where.rotation());
+  Ref<GameObject> car = RequireWithTag("Player");
+  if (!car) return;
+  if (Ref<Rigidbody> body = car->Require<Rigidbody>()) body->setVelocity(Vector3::zero());
+  car->transform().SetPositionAndRotation(where.position(), where.rotation());
 }
 
 }  // namespace kb::game

@@ -33,10 +33,11 @@ void StartCarChaseLevel::AnimationStart() {
   for (auto& job : otherJobs)
     if (job) job->SetActive(false);
   mobileControls->SetActive(false);
-  GameObject& player = *FindWithTag("Player");
-  player.GetComponent<Rigidbody>()->setVelocity(Vector3::zero());
-  player.transform().setPosition(playerPosition->position());
-  player.transform().setRotation(playerPosition->rotation());
+  if (Ref<GameObject> player = RequireWithTag("Player")) {
+    if (Ref<Rigidbody> body = player->Require<Rigidbody>()) body->setVelocity(Vector3::zero());
+    player->transform().setPosition(playerPosition->position());
+    player->transform().setRotation(playerPosition->rotation());
+  }
   UI->SetActive(false);
   Invoke("StartAnim", 1.0f);
 }
@@ -54,8 +55,8 @@ void StartCarChaseLevel::LevelStart() {
   blackout->SetActive(true);
   ChaseAnim->SetActive(false);
   MainCamera->SetActive(true);
-  GameObject& player = *FindWithTag("Player");
-  player.transform().GetChild(2).gameObject().SetActive(true);
+  if (Ref<GameObject> player = RequireWithTag("Player"))
+    player->transform().GetChild(2).gameObject().SetActive(true);
   intelligentCar->SetActive(true);
   mobileControls->SetActive(true);
   Invoke("RemoveBlackOut", 1.0f);

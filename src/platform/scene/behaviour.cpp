@@ -4,6 +4,7 @@
 
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/required.h"
 
 namespace kb {
 
@@ -70,6 +71,22 @@ GameObject* Behaviour::FindWithTag(const std::string& tag) const {
 }
 std::vector<GameObject*> Behaviour::FindGameObjectsWithTag(const std::string& tag) const {
   return engine().FindGameObjectsWithTag(tag);
+}
+Ref<GameObject> Behaviour::Require(const std::string& nameOrPath,
+                                   std::source_location where) const {
+  GameObject* go = engine().Find(nameOrPath);
+  if (!go)
+    ReportMissingRequired(std::string(typeName()) + " on '" + gameObject().name() + "'",
+                          "no active object named \"" + nameOrPath + "\"", where);
+  return Ref<GameObject>(go);
+}
+Ref<GameObject> Behaviour::RequireWithTag(const std::string& tag,
+                                          std::source_location where) const {
+  GameObject* go = engine().FindWithTag(tag);
+  if (!go)
+    ReportMissingRequired(std::string(typeName()) + " on '" + gameObject().name() + "'",
+                          "no active object tagged \"" + tag + "\"", where);
+  return Ref<GameObject>(go);
 }
 GameObject& Behaviour::Instantiate(const Template& t) const {
   return engine().Instantiate(t);

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <source_location>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -114,6 +115,13 @@ class Behaviour : public Component {
   GameObject* Find(const std::string& name) const;
   GameObject* FindWithTag(const std::string& tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  /// Lookups of objects the behaviour cannot do its work without: a handle to the object,
+  /// or an empty handle after one error line per calling site (the caller then skips what
+  /// needs it). Lookups of optional objects use Find / FindWithTag and stay silent.
+  Ref<GameObject> Require(const std::string& nameOrPath,
+                          std::source_location where = std::source_location::current()) const;
+  Ref<GameObject> RequireWithTag(
+      const std::string& tag, std::source_location where = std::source_location::current()) const;
   GameObject& Instantiate(const Template& t) const;
   GameObject& Instantiate(const Template& t, const Vector3& pos, const Quaternion& rot) const;
   void Destroy(GameObject* obj, float delaySeconds = 0) const;

@@ -2,12 +2,15 @@
 // A scene object: name, tag, layer, active flag, transform and ordered components.
 
 #include <memory>
+#include <source_location>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/required.h"
 #include "platform/scene/transform.h"
 
 namespace kb {
@@ -50,6 +53,15 @@ class GameObject : public Object {
       if (!c->destroyed())
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
+  }
+  /// The component of type T when the object must have one: a handle to it, or an empty
+  /// handle after one error line per calling site (the caller then skips what needs it).
+  template <class T>
+  Ref<T> Require(std::source_location where = std::source_location::current()) const {
+    T* t = GetComponent<T>();
+    if (!t)
+      ReportMissingRequired("'" + name_ + "'", "it has no " + ComponentTypeName(typeid(T)), where);
+    return Ref<T>(t);
   }
   template <class T>
   std::vector<T*> GetComponents() const {

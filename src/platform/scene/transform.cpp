@@ -7,6 +7,7 @@
 #include "platform/runtime/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/required.h"
 
 namespace kb {
 
@@ -153,6 +154,14 @@ Transform& Transform::GetChild(int index) const {
     throw MissingReference(msg.str());
   }
   return *children_[index];
+}
+
+Ref<Transform> Transform::Require(const std::string& path, std::source_location where) const {
+  Transform* t = Find(path);
+  if (!t)
+    ReportMissingRequired("'" + gameObject().name() + "'", "it has no child \"" + path + "\"",
+                          where);
+  return Ref<Transform>(t);
 }
 
 Transform* Transform::Find(const std::string& path) const {

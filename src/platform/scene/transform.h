@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, relative to its parent, and the
 // ordered list of its children.
 
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ class Transform : public Component {
   const std::vector<Transform*>& children() const { return children_; }
   /// Child by name, or a path of names separated by '/'; nullptr when none.
   Transform* Find(const std::string& path) const;
+  /// The descendant at `path` when it must be there: a handle, or an empty handle after one
+  /// error line per calling site.
+  Ref<Transform> Require(const std::string& path,
+                         std::source_location where = std::source_location::current()) const;
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   Transform& root();

@@ -1,0 +1,79 @@
+// The shipped driving scene with the player's car taken away mid-run: nothing crashes, and
+// only the steps that cannot do without the car say so, once each.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driving_run.h"
+#include "platform/runtime/log.h"
+
+namespace kb::test {
+namespace {
+
+// Collects the error lines logged while it lives (the log still counts them).
+struct Errors {
+  Errors() {
+    log::ResetCounts();  // each site's line may come again in this run
+    log::SetSink([this](log::Level l, const std::string& line) {
+      if (l == log::Level::Error) lines.push_back(line);
+    });
+  }
+  ~Errors() { log::SetSink(nullptr); }
+  std::string all() const {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+  }
+  std::vector<std::string> lines;
+};
+
+void RemovePlayer(DrivingRun& run) {
+  GameObject* car = run.engine().FindWithTag("Player");
+  ASSERT_TRUE(car);
+  run.engine().Destroy(car);
+  run.Run(0.1);
+  ASSERT_FALSE(run.engine().FindWithTag("Player"));
+}
+
+TEST(MissingPlayer, ACareerLevelRunsOnWithoutTheCar) {
+  DrivingRun run("missing_player_career", {{"SelectedLevel", 2}, {"UnlockedLevels", 3}});
+  ASSERT_TRUE(run.started());
+  run.Run(0.5);
+  Errors errors;
+  RemovePlayer(run);
+  ASSERT_TRUE(run.Click(kObjectiveOk));
+  run.Run(5.0);
+  EXPECT_TRUE(errors.lines.empty()) << errors.all();
+}
+
+TEST(MissingPlayer, AcceptedFreeJobsSkipPlacingTheCarWithOneLineEach) {
+  struct Case {
+    const char* starter;
+    double run;                      // seconds after accepting
+    std::vector<std::string> sites;  // where the lines come from, in order
+  } cases[] = {
+      {"Free/TimedCheckpointsStarter", 3.0, {"CheckpointJobStarter"}},
+      {"Free/CarChaseStarter/Starter", 10.0, {"StartCarChaseLevel", "StartCarChaseLevel"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.starter);
+    DrivingRun run("missing_player_free", {{"isFreeMode", 1}});
+    ASSERT_TRUE(run.started());
+    run.Run(0.5);
+    ASSERT_TRUE(run.PutCarIn(c.starter));
+    ASSERT_TRUE(run.RunUntil([&] { return run.Shown(kJobOffer); }, 2.0));
+    Errors errors;
+    RemovePlayer(run);
+    ASSERT_TRUE(run.Click(kAccept));
+    run.Run(c.run);
+    ASSERT_EQ(errors.lines.size(), c.sites.size()) << errors.all();
+    for (size_t i = 0; i < c.sites.size(); ++i) {
+      EXPECT_NE(errors.lines[i].find(c.sites[i]), std::string::npos) << errors.lines[i];
+      EXPECT_NE(errors.lines[i].find("\"Player\""), std::string::npos) << errors.lines[i];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kb::test
