@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driving_run.h"
+#include "game/vehicle/Autopilot.h"
 #include "platform/runtime/log.h"
 
 namespace kb::test {
@@ -61,6 +62,10 @@ TEST(MissingPlayer, AcceptedFreeJobsSkipPlacingTheCarWithOneLineEach) {
     DrivingRun run("missing_player_free", {{"isFreeMode", 1}});
     ASSERT_TRUE(run.started());
     run.Run(0.5);
+    // The player takes the offer here, not the autopilot.
+    auto* autopilot = run.engine().FindObjectOfType<game::Autopilot>();
+    ASSERT_TRUE(autopilot);
+    autopilot->setEnabled(false);
     ASSERT_TRUE(run.PutCarIn(c.starter));
     ASSERT_TRUE(run.RunUntil([&] { return run.Shown(kJobOffer); }, 2.0));
     Errors errors;
