@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "driving_run.h"
+#include "game/vehicle/Autopilot.h"
+#include "game/vehicle/TyreMarks.h"
 #include "platform/audio/audio.h"
+#include "platform/packages/vehicle/car_controller.h"
+#include "platform/render/render.h"
 
 namespace kb::test {
 namespace {
@@ -39,6 +43,26 @@ TEST(CarFeel, TheCarSoundsAsItDrivesAndGoesQuietWithTheSoundSwitchOff) {
     ASSERT_NE(engine->outputAudioMixerGroup(), nullptr);
     EXPECT_EQ(engine->outputAudioMixerGroup()->effectiveGain() > 0, sound == 1);
   }
+}
+
+TEST(CarFeel, AHardStopLeavesSkidMarksDrawnInOneGo) {
+  DrivingRun run("feel_marks", {{"SelectedLevel", 0}});
+  ASSERT_TRUE(run.started());
+  run.Run(0.5);
+  ASSERT_TRUE(run.Click(kObjectiveOk));
+  run.Run(6);  // the autopilot gets the car going
+  GameObject& car = run.car();
+  CarController& controller = *car.GetComponent<CarController>();
+  ASSERT_GT(controller.speedKmh(), 30);
+  car.GetComponent<game::Autopilot>()->setEnabled(false);
+  controller.playerControlled = false;
+  controller.input = {0, 0, 1, false};
+  run.RunUntil([&] { return controller.speedKmh() < 1; }, 10);
+  GameObject* marks = run.Find("TyreMarks");
+  ASSERT_NE(marks, nullptr);
+  EXPECT_GT(marks->GetComponent<game::TyreMarks>()->liveCount(), 10);
+  EXPECT_EQ(marks->GetComponents<MeshRenderer>().size(), 1u);
+  EXPECT_GT(marks->GetComponent<MeshFilter>()->mesh()->triangleCount(), 20);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "content/car/car_art.h"
 #include "content/car/car_sound.h"
 #include "content/car/player_car.h"
+#include "content/car/tyre_marks.h"
 #include "content/gameplay/car_chase.h"
 #include "content/gameplay/hud.h"
 #include "content/gameplay/job_starters.h"
@@ -102,6 +103,7 @@ Template PlayerCar(Build& s) {
   return Template("PlayerCar", [body, sounds](Engine& en) -> GameObject& {
     GameObject& car = body.BuildRaw(en);
     AddCarSound(en, car, sounds);
+    AddTyreMarks(en, car);
     if (Transform* arrow = car.transform().Find("CarArrow"))
       arrow->gameObject().AddComponent<CarArrow>();
     if (Transform* wheel = car.transform().Find("Cabin/SteeringWheel")) {

@@ -10,13 +10,13 @@
 #include "platform/packages/vehicle/car_settings.h"
 #include "platform/packages/vehicle/driver_input.h"
 #include "platform/packages/vehicle/gearbox.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/ref.h"
 
 namespace kb {
 
 class OnScreenControls;
-class Rigidbody;
 class WheelCollider;
 
 class CarController : public Behaviour {
