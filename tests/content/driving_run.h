@@ -3,6 +3,7 @@
 // scenario tests on the shipped scene: the real widgets by their UI paths, the real map.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -41,7 +42,8 @@ class DrivingRun {
   DrivingRun(const std::string& name, const std::map<std::string, int>& stored,
              const std::string& job = "") {
     const std::string dir = ::testing::TempDir();
-    prefsPath_ = dir + "kerbside_gameplay_" + name + ".sqlite3";
+    // The process id keeps runs of the same name in parallel test processes apart.
+    prefsPath_ = dir + "kerbside_gameplay_" + name + "_" + std::to_string(::getpid()) + ".sqlite3";
     RemoveStore(prefsPath_);
     {
       auto p = Prefs::Open(prefsPath_);
