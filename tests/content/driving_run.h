@@ -3,7 +3,6 @@
 // scenario tests on the shipped scene: the real widgets by their UI paths, the real map.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -19,6 +18,7 @@
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui_system.h"
+#include "support/temp_dir.h"
 
 namespace kb::test {
 
@@ -30,21 +30,15 @@ inline constexpr const char* kTimeUpPanel = "GameplayCanvas/TimeUpPanel";
 inline constexpr const char* kJobOffer = "GameplayCanvas/JobOffer";
 inline constexpr const char* kBlackout = "GameplayCanvas/Blackout";
 
-inline void RemoveStore(const std::string& path) {
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((path + suffix).c_str());
-}
-
 /// One headless run of the game started in the driving scene with the autopilot on, on a
 /// stored-settings file of its own that holds `stored` before the run begins.
 class DrivingRun {
  public:
   /// `job`: the free-drive job the autopilot takes (empty: the nearest).
   DrivingRun(const std::string& name, const std::map<std::string, int>& stored,
-             const std::string& job = "") {
-    const std::string dir = ::testing::TempDir();
-    // The process id keeps runs of the same name in parallel test processes apart.
-    prefsPath_ = dir + "kerbside_gameplay_" + name + "_" + std::to_string(::getpid()) + ".sqlite3";
-    RemoveStore(prefsPath_);
+             const std::string& job = "")
+      : dir_("driving-" + name) {
+    prefsPath_ = dir_.file("prefs.sqlite3");
     {
       auto p = Prefs::Open(prefsPath_);
       for (const auto& [key, value] : stored) p->SetInt(key, value);
@@ -55,17 +49,14 @@ class DrivingRun {
     o.scene = "Gameplay";
     o.autopilot = true;
     o.prefsPath = prefsPath_;
-    o.settingsPath = dir + "kerbside_gameplay_no_settings.json";  // none: the built-in settings
+    o.settingsPath = dir_.file("settings.json");  // none: the built-in settings
     o.quiet = true;
     o.seed = 7;
     o.job = job;
     app_ = std::make_unique<Application>(o);
     started_ = app_->Start([this](Engine& e) { content::RegisterScenes(e, assets_); });
   }
-  ~DrivingRun() {
-    app_.reset();
-    RemoveStore(prefsPath_);
-  }
+  ~DrivingRun() { app_.reset(); }
 
   bool started() const { return started_; }
   Engine& engine() { return app_->engine(); }
@@ -112,6 +103,7 @@ class DrivingRun {
   }
 
  private:
+  kb::test::TempDir dir_;  // first: the run's files live in it
   content::Assets assets_;
   std::string prefsPath_;
   std::unique_ptr<Application> app_;

@@ -25,6 +25,7 @@
 #include "platform/input/input_state.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
+#include "support/temp_dir.h"
 
 namespace kb::test {
 namespace {
@@ -36,7 +37,7 @@ class KitDemoRun {
     o.backend = "headless";
     o.scene = content::kKitDemoScene;
     o.memoryPrefs = true;
-    o.settingsPath = ::testing::TempDir() + "kerbside_kitdemo_no_settings.json";
+    o.settingsPath = dir_.file("settings.json");  // none: the built-in settings
     o.quiet = true;
     o.seed = 3;
     app_ = std::make_unique<Application>(o);
@@ -80,6 +81,7 @@ class KitDemoRun {
   std::vector<std::function<void()>> watchers_;
 
  private:
+  kb::test::TempDir dir_;
   content::Assets assets_;
   std::unique_ptr<Application> app_;
   bool started_ = false;

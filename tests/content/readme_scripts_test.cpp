@@ -12,6 +12,7 @@
 #include "platform/app/app_options.h"
 #include "platform/app/application.h"
 #include "platform/input/input_script.h"
+#include "support/temp_dir.h"
 
 namespace kb::test {
 namespace {
@@ -51,6 +52,7 @@ TEST(ReadmeScripts, EveryScriptRunsToTheEndWithStatus0) {
   ASSERT_FALSE(blocks.empty()) << "the README shows no ```script block";
 
   content::Assets assets;
+  kb::test::TempDir dir;
   for (const Block& block : blocks) {
     SCOPED_TRACE("README.md:" + std::to_string(block.line));
     std::string error;
@@ -59,7 +61,7 @@ TEST(ReadmeScripts, EveryScriptRunsToTheEndWithStatus0) {
     AppOptions o;
     o.backend = "headless";
     o.memoryPrefs = true;
-    o.settingsPath = ::testing::TempDir() + "kerbside_readme_no_settings.json";
+    o.settingsPath = dir.file("settings.json");  // none: the built-in settings
     o.quiet = true;
     o.seed = 3;
     o.seconds = 300;  // a bound only: every script quits or ends long before

@@ -14,6 +14,7 @@
 #include "platform/anim/anim_system.h"
 #include "platform/packages/ads/ads.h"
 #include "platform/physics/physics.h"
+#include "support/temp_dir.h"
 
 namespace kb::game {
 namespace {
@@ -144,8 +145,8 @@ TEST_F(Player, TheBackKeyOffersTheExitAndTheSettingsHoldTheirChoices) {
 }
 
 TEST(PlayerAcrossRuns, TheChosenQualityHoldsFromTheStartOfTheNextRun) {
-  const std::string file = ::testing::TempDir() + "kerbside_menus_quality.sqlite3";
-  std::remove(file.c_str());
+  kb::test::TempDir dir;
+  const std::string file = dir.file("prefs.sqlite3");
   content::Assets assets;
   for (int run = 0; run < 2; ++run) {
     test::MenuWorld w;

@@ -12,6 +12,7 @@
 #include "platform/runtime/log.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
+#include "support/temp_dir.h"
 
 namespace kb {
 namespace {
@@ -79,18 +80,12 @@ void RegisterMenu(Engine& e) {
 
 struct Run : ::testing::Test {
   Run() {
-    dir = fs::temp_directory_path() /
-          ("kerbside-app-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     options.prefsPath = (dir / "prefs.sqlite3").string();
     options.settingsPath = (dir / "settings.json").string();
     options.reportPath = (dir / "report.json").string();
     options.scene = "First";
     options.quiet = true;
   }
-  ~Run() override { fs::remove_all(dir); }
   std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(dir / name) << text;
     return (dir / name).string();
@@ -99,7 +94,8 @@ struct Run : ::testing::Test {
     std::ifstream in(dir / "report.json");
     return nlohmann::json::parse(in);
   }
-  fs::path dir;
+  kb::test::TempDir temp;
+  fs::path dir = temp.path();
   AppOptions options;
 };
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "audio_fixture.h"
+#include "support/temp_dir.h"
 
 namespace kb::test {
 namespace {
@@ -81,17 +82,16 @@ std::string MakeWav(const WavLayout& w, int frames) {
 class ClipFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kb_clip_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
+    temp_ = std::make_unique<kb::test::TempDir>();
+    dir_ = temp_->path();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { temp_.reset(); }
   std::string Write(const std::string& name, const std::string& bytes) {
     std::string p = (dir_ / name).string();
     std::ofstream(p, std::ios::binary) << bytes;
     return p;
   }
+  std::unique_ptr<kb::test::TempDir> temp_;
   fs::path dir_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "platform/input/input.h"
 #include "platform/runtime/log.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -15,8 +16,8 @@ namespace kb {
 namespace {
 
 TEST(RecordReplayTest, ReplayRepeatsEveryFrameExactly) {
-  const std::string path =
-      (fs::temp_directory_path() / ("kb_record_" + std::to_string(::getpid()) + ".txt")).string();
+  kb::test::TempDir dir;
+  const std::string path = dir.file("record.txt");
   std::string error;
   auto script = InputScript::Parse(
       "0 wait-scene MainMenu\n"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/runtime/log.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -25,18 +26,15 @@ namespace {
 class PrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kb_prefs_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    temp_ = std::make_unique<kb::test::TempDir>();
+    dir_ = temp_->path();
     log::SetSink([this](log::Level level, const std::string& line) {
       if (level == log::Level::Error) errors_.push_back(line);
     });
   }
   void TearDown() override {
     log::SetSink(nullptr);
-    fs::remove_all(dir_);
+    temp_.reset();
   }
   std::string file(const std::string& name = "prefs.sqlite3") const {
     return (dir_ / name).string();
@@ -50,6 +48,7 @@ class PrefsTest : public ::testing::Test {
     return out;
   }
 
+  std::unique_ptr<kb::test::TempDir> temp_;
   fs::path dir_;
   std::vector<std::string> errors_;
 };

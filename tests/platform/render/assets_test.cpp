@@ -7,6 +7,7 @@
 
 #include "platform/render/image_io.h"
 #include "platform/render/render_fixture.h"
+#include "support/temp_dir.h"
 
 namespace kb::test {
 namespace {
@@ -134,7 +135,8 @@ TEST(Meshes, BadArraysAreRefusedAndTheMeshKeepsWhatItHad) {
 }
 
 TEST(Textures, PngRoundTripKeepsTheBottomRowFirst) {
-  const std::string path = ::testing::TempDir() + "kb_texture_test.png";
+  kb::test::TempDir dir;
+  const std::string path = dir.file("kb_texture_test.png");
   PixelImage img;
   img.width = 3;
   img.height = 2;
@@ -142,7 +144,6 @@ TEST(Textures, PngRoundTripKeepsTheBottomRowFirst) {
               255, 255, 255, 255, 0, 0,   0, 255, 128, 128, 128, 128};  // bottom row
   ASSERT_TRUE(WritePng(path, img));
   auto tex = Texture2D::LoadPng(path);
-  std::remove(path.c_str());
   ASSERT_TRUE(tex);
   EXPECT_EQ(tex->width(), 3);
   EXPECT_EQ(tex->height(), 2);
@@ -154,7 +155,8 @@ TEST(Textures, PngRoundTripKeepsTheBottomRowFirst) {
 }
 
 TEST(Textures, BrokenOrMissingFilesGiveNoTextureAndOneError) {
-  const std::string broken = ::testing::TempDir() + "kb_broken.png";
+  kb::test::TempDir dir;
+  const std::string broken = dir.file("kb_broken.png");
   std::ofstream(broken) << "not a png at all";
   for (const std::string& path : {broken, std::string("/no/such/file.png")}) {
     LogCapture capture;
@@ -162,7 +164,6 @@ TEST(Textures, BrokenOrMissingFilesGiveNoTextureAndOneError) {
     ASSERT_EQ(capture.errors.size(), 1u) << path;
     EXPECT_NE(capture.errors[0].find(path), std::string::npos);
   }
-  std::remove(broken.c_str());
 }
 
 TEST(Textures, HandlesStayUniqueAndReadEmptyOnceGone) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/render/gl_fixture.h"
+#include "support/temp_dir.h"
 
 namespace kb::test {
 namespace {
@@ -182,7 +183,8 @@ TEST_P(GlRender, ScreenshotIsAPngOfTheFrame) {
   KB_SKIP_WITHOUT_GL(s);
   LitCube(s);
   s.Frame();
-  const std::string path = ::testing::TempDir() + "kb_render_shot.png";
+  kb::test::TempDir dir;  // the GL and GLES cases may run at once
+  const std::string path = dir.file("shot.png");
   ASSERT_TRUE(s.renderer.SaveScreenshot(path));
   auto back = Texture2D::LoadPng(path);
   ASSERT_TRUE(back);
@@ -190,7 +192,6 @@ TEST_P(GlRender, ScreenshotIsAPngOfTheFrame) {
   PixelImage img = s.Shot();
   // The texture keeps the bottom row first: its (0, 0) is the image's bottom-left pixel.
   EXPECT_LT(ColorDistance(back->GetPixel(0, 0), PixelAt(img, 0, 239)), 0.01f);
-  std::remove(path.c_str());
 
   LogCapture capture;
   EXPECT_FALSE(s.renderer.SaveScreenshot("/nonexistent-folder/shot.png"));
