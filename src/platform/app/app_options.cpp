@@ -12,7 +12,8 @@ constexpr const char* kUsage =
     "N] "
     "[--prefs FILE] [--settings FILE] [--input FILE] [--record FILE] [--replay FILE] [--seed N] "
     "[--screenshot T:FILE] [--report FILE] [--frame-time S] [--size WxH] [--fullscreen] "
-    "[--fps-cap N] [--autopilot] [--demo] [--version] (see --help)";
+    "[--fps-cap N] [--autopilot] [--demo] [--version] [--pref KEY=VALUE] [--stats-from S] "
+    "(see --help)";
 
 bool ParseSize(const std::string& s, int& w, int& h) {
   auto x = s.find('x');
@@ -39,6 +40,25 @@ bool ParseScreenshot(const std::string& s, ScreenshotRequest& out) {
   }
   out.file = s.substr(colon + 1);
   return true;
+}
+/// KEY=VALUE: an integer, or a float when the value has a point or an exponent.
+bool ParsePref(const std::string& s, PrefSetting& out) {
+  auto eq = s.find('=');
+  if (eq == std::string::npos || eq == 0 || eq + 1 >= s.size()) return false;
+  out.key = s.substr(0, eq);
+  const std::string v = s.substr(eq + 1);
+  try {
+    size_t used = 0;
+    if (v.find_first_of(".eE") != std::string::npos) {
+      out.isFloat = true;
+      out.floatValue = std::stof(v, &used);
+    } else {
+      out.intValue = std::stoi(v, &used);
+    }
+    return used == v.size();
+  } catch (...) {
+    return false;
+  }
 }
 }  // namespace
 
@@ -79,6 +99,14 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
          "--fps-cap", o.fpsCap,
          "frames per second at most in the window (default: the display's refresh; 0: no cap)")
       ->check(CLI::Range(0, 1000));
+  std::vector<std::string> prefs;
+  app.add_option("--pref", prefs,
+                 "write a stored setting before the run, KEY=VALUE (an integer, or a float with "
+                 "a point; repeatable)");
+  app.add_option("--stats-from", o.statsFrom,
+                 "leave the frames before this many game seconds out of the report's frame "
+                 "figures")
+      ->check(CLI::Range(0.0, 1e9));
   app.add_flag("--autopilot", o.autopilot, "drive the player's car to the current objective");
   app.add_option("--job", o.job,
                  "free drive on the autopilot, sent to this job (\"list\" names them)");
@@ -120,6 +148,16 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
       return {false, 2};
     }
     o.screenshots.push_back(r);
+  }
+  for (auto& s : prefs) {
+    PrefSetting p;
+    if (!ParsePref(s, p)) {
+      std::fprintf(stderr,
+                   "kerbside: --pref wants KEY=VALUE (a number: 3 or 0.5), not \"%s\"\n%s\n",
+                   s.c_str(), kUsage);
+      return {false, 2};
+    }
+    o.prefs.push_back(p);
   }
   return {};
 }

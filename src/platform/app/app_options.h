@@ -12,6 +12,14 @@ struct ScreenshotRequest {
   std::string file;
 };
 
+/// A stored setting given on the command line, written before the run starts.
+struct PrefSetting {
+  std::string key;
+  bool isFloat = false;
+  int intValue = 0;
+  float floatValue = 0;
+};
+
 struct AppOptions {
   /// "headless" (no window, no GL), "offscreen" or "window" (the default where a display
   /// exists).
@@ -51,6 +59,10 @@ struct AppOptions {
   /// The short unattended run ./run.sh starts where there is no display.
   bool demo = false;
   bool quiet = false;
+  /// Stored settings to write before the run starts (--pref KEY=VALUE).
+  std::vector<PrefSetting> prefs;
+  /// Game seconds left out of the report's frame figures (loading, the first frames).
+  double statsFrom = 0;
 };
 
 struct ParseOutcome {

@@ -34,6 +34,12 @@
 namespace kb {
 
 namespace {
+double ProcessCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // The millisecond tick the game's own generators are seeded from: run time, so that a
 // headless run with a given --seed repeats exactly.
 const Time* g_clock = nullptr;
@@ -74,6 +80,12 @@ bool Application::Start(const std::function<void(Engine&)>& registerScenes) {
   prefs_ = options_.memoryPrefs ? Prefs::InMemory()
                                 : Prefs::Open(options_.prefsPath.empty() ? Prefs::DefaultPath()
                                                                          : options_.prefsPath);
+  for (const PrefSetting& p : options_.prefs) {
+    if (p.isFloat)
+      prefs_->SetFloat(p.key, p.floatValue);
+    else
+      prefs_->SetInt(p.key, p.intValue);
+  }
   physics_ = std::make_unique<Physics>();
   renderer_ = std::make_unique<Renderer>();
   ui_ = std::make_unique<UiSystem>(engine_);
@@ -249,6 +261,13 @@ bool Application::Frame() {
   PrepareLoop();
   if (ShouldStop()) return false;
   auto frameStart = Clock::now();
+  // The frame before ends as this one starts: its time includes the waits for the GPU.
+  if (timePrevFrame_)
+    frameStats_.Add(std::chrono::duration<double>(frameStart - prevFrameStart_).count(),
+                    prevDrawCalls_, prevTriangles_);
+  prevFrameStart_ = frameStart;
+  timePrevFrame_ = engine_.time().timeAsDouble() + 1e-6 >= options_.statsFrom;
+  if (timePrevFrame_ && cpuAtFirstTimed_ < 0) cpuAtFirstTimed_ = ProcessCpuSeconds();
   if (window_) window_->PumpEvents(*events_);
   if (closed_) return false;
   float dt = static_cast<float>(options_.frameTime);
@@ -263,6 +282,8 @@ bool Application::Frame() {
   if (recorder_) recorder_->RecordFrame(*input_);
   engine_.Tick(dt);
   ++frames_;
+  prevDrawCalls_ = renderer_->stats().drawCalls;
+  prevTriangles_ = renderer_->stats().triangles;
   TakeDueScreenshots();
   if (window_) window_->Present();
   if (pacer_) std::this_thread::sleep_until(pacer_->NextFrameAt(frameStart, Clock::now()));
@@ -282,6 +303,13 @@ void Application::Finish() {
   if (finished_ || !prefs_) return;
   finished_ = true;
   if (script_) script_->RunEnded();
+  // The last frame ends here.
+  if (timePrevFrame_)
+    frameStats_.Add(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - prevFrameStart_).count(),
+        prevDrawCalls_, prevTriangles_);
+  timePrevFrame_ = false;
+  cpuEnd_ = ProcessCpuSeconds();
   summary_ = MakeReport();
   // What the game stored is safe on disk before anything else is written.
   engine_.Shutdown();
@@ -322,6 +350,18 @@ RunReport Application::MakeReport() const {
   r.panels = ui_->ActivePanels();
   r.errors = log::ErrorCount();
   r.car = ReportCar(engine_);
+  r.renderer = renderer_ ? renderer_->backendName() : "";
+  FrameFigures& f = r.frameFigures;
+  f.frames = frameStats_.frames();
+  f.medianMs = frameStats_.FrameMs(0.5);
+  f.p99Ms = frameStats_.FrameMs(0.99);
+  f.maxMs = frameStats_.maxFrameMs();
+  f.medianDrawCalls = frameStats_.DrawCalls(0.5);
+  f.maxDrawCalls = frameStats_.maxDrawCalls();
+  f.medianTriangles = frameStats_.Triangles(0.5);
+  f.maxTriangles = frameStats_.maxTriangles();
+  if (cpuAtFirstTimed_ >= 0 && f.frames > 0)
+    f.cpuMsPerFrame = (cpuEnd_ - cpuAtFirstTimed_) * 1000.0 / static_cast<double>(f.frames);
   return r;
 }
 

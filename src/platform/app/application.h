@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/app/app_options.h"
+#include "platform/app/frame_stats.h"
 #include "platform/app/run_report.h"
 #include "platform/app/window_backend.h"
 #include "platform/config/game_settings.h"
@@ -88,6 +89,13 @@ class Application {
   std::unique_ptr<FramePacer> pacer_;
   std::chrono::steady_clock::time_point lastFrame_;
   long long frames_ = 0;
+  FrameStats frameStats_;
+  std::chrono::steady_clock::time_point prevFrameStart_;
+  bool timePrevFrame_ = false;  // the frame before this one is counted in frameStats_
+  int prevDrawCalls_ = 0;
+  int64_t prevTriangles_ = 0;
+  double cpuAtFirstTimed_ = -1,
+         cpuEnd_ = 0;  // process CPU seconds when the first measured frame began
   RunReport summary_;
   bool finished_ = false;
 };

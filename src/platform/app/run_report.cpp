@@ -1,5 +1,6 @@
 #include "platform/app/run_report.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -41,6 +42,15 @@ std::string ReportJson(const RunReport& r) {
   } else {
     j["car"] = nullptr;
   }
+  if (!r.renderer.empty()) j["renderer"] = r.renderer;
+  const FrameFigures& f = r.frameFigures;
+  // Milliseconds to the microsecond.
+  auto ms = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+  j["frame_ms"] = {
+      {"frames", f.frames}, {"median", ms(f.medianMs)}, {"p99", ms(f.p99Ms)}, {"max", ms(f.maxMs)}};
+  j["cpu_ms_per_frame"] = ms(f.cpuMsPerFrame);
+  j["draw_calls"] = {{"median", f.medianDrawCalls}, {"max", f.maxDrawCalls}};
+  j["triangles"] = {{"median", f.medianTriangles}, {"max", f.maxTriangles}};
   // Stored keys are any bytes; those that are not UTF-8 are written with U+FFFD in their place.
   return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

@@ -5,7 +5,10 @@
 //
 //   {"scene": "MainMenu", "frames": 240, "game_time": 4.0, "time_scale": 1,
 //    "prefs": {"TotalCoins": 500}, "panels": ["LoadingCanvas/LoadingScreen"], "errors": 0,
-//    "car": {"position": [12.5, 0.13, -40.2], "speed_kmh": 38.4, "sounds": ["engine", "rolling"]}}
+//    "car": {"position": [12.5, 0.13, -40.2], "speed_kmh": 38.4, "sounds": ["engine", "rolling"]},
+//    "renderer": "gl", "frame_ms": {"frames": 230, "median": 9.1, "p99": 12.3, "max": 20.4},
+//    "cpu_ms_per_frame": 14.2, "draw_calls": {"median": 46, "max": 50},
+//    "triangles": {"median": 61000, "max": 64000}}
 
 #include <map>
 #include <optional>
@@ -26,6 +29,17 @@ struct CarReport {
   std::vector<std::string> sounds;
 };
 
+/// How the frames went: times between frame starts, and what each frame drew.
+struct FrameFigures {
+  long long frames = 0;  ///< frames measured (those before --stats-from are left out)
+  double medianMs = 0, p99Ms = 0, maxMs = 0;
+  int medianDrawCalls = 0, maxDrawCalls = 0;
+  long long medianTriangles = 0, maxTriangles = 0;
+  /// Processor time of the whole process (every thread, the GL driver's too) per measured
+  /// frame: what a frame costs, whatever else the machine is doing.
+  double cpuMsPerFrame = 0;
+};
+
 struct RunReport {
   std::string scene;
   long long frames = 0;
@@ -35,6 +49,8 @@ struct RunReport {
   std::vector<std::string> panels;
   int errors = 0;
   std::optional<CarReport> car;
+  std::string renderer;  ///< "headless", "gl" or "gles"
+  FrameFigures frameFigures;
 };
 
 std::string ReportJson(const RunReport& r);

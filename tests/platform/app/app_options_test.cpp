@@ -44,6 +44,11 @@ TEST(AppOptions, BadOptionsExitWithStatusTwo) {
       {"--screenshot", "soon.png"},
       {"--screenshot", "-1:x.png"},
       {"--frame-time", "0"},
+      {"--pref", "QualityLevel"},
+      {"--pref", "QualityLevel=high"},
+      {"--pref", "=2"},
+      {"--pref", "Volume=0.5x"},
+      {"--stats-from", "-2"},
       {"--no-such-option"},
   };
   for (auto& args : bad) {
@@ -52,6 +57,22 @@ TEST(AppOptions, BadOptionsExitWithStatusTwo) {
     EXPECT_FALSE(r.run) << args[0];
     EXPECT_EQ(r.exitCode, 2) << args[0];
   }
+}
+
+TEST(AppOptions, StoredSettingsFromTheCommandLine) {
+  AppOptions o;
+  ASSERT_TRUE(Parse({"--pref", "QualityLevel=4", "--pref", "Volume=0.5", "--pref", "Coins=-3",
+                     "--stats-from", "2.5"},
+                    o)
+                  .run);
+  ASSERT_EQ(o.prefs.size(), 3u);
+  EXPECT_EQ(o.prefs[0].key, "QualityLevel");
+  EXPECT_FALSE(o.prefs[0].isFloat);
+  EXPECT_EQ(o.prefs[0].intValue, 4);
+  EXPECT_TRUE(o.prefs[1].isFloat);
+  EXPECT_FLOAT_EQ(o.prefs[1].floatValue, 0.5f);
+  EXPECT_EQ(o.prefs[2].intValue, -3);
+  EXPECT_DOUBLE_EQ(o.statsFrom, 2.5);
 }
 
 TEST(AppOptions, HelpAndVersionPrintAndExitWithZero) {
@@ -80,6 +101,8 @@ TEST(RunReport, HasEveryFieldWithShortestFloats) {
   r.prefs = {{"TotalCoins", 500}, {"RedColor", 0.1f}};
   r.panels = {"LoadingCanvas/LoadingScreen"};
   r.errors = 1;
+  r.renderer = "gl";
+  r.frameFigures = {120, 9.125, 12.5, 20.25, 46, 50, 61000, 64000};
   auto j = nlohmann::json::parse(ReportJson(r));
   EXPECT_EQ(j["scene"], "MainMenu");
   EXPECT_EQ(j["frames"], 240);
@@ -96,6 +119,15 @@ TEST(RunReport, HasEveryFieldWithShortestFloats) {
   EXPECT_EQ(j["car"]["position"].dump(), "[12.5,0.13,-40.2]");
   EXPECT_EQ(j["car"]["speed_kmh"].dump(), "38.4");
   EXPECT_EQ(j["car"]["sounds"], nlohmann::json::array({"engine", "rolling"}));
+  EXPECT_EQ(j["renderer"], "gl");
+  EXPECT_EQ(j["frame_ms"]["frames"], 120);
+  EXPECT_DOUBLE_EQ(j["frame_ms"]["median"].get<double>(), 9.125);
+  EXPECT_DOUBLE_EQ(j["frame_ms"]["p99"].get<double>(), 12.5);
+  EXPECT_DOUBLE_EQ(j["frame_ms"]["max"].get<double>(), 20.25);
+  EXPECT_EQ(j["draw_calls"]["median"], 46);
+  EXPECT_EQ(j["draw_calls"]["max"], 50);
+  EXPECT_EQ(j["triangles"]["median"], 61000);
+  EXPECT_EQ(j["triangles"]["max"], 64000);
 }
 
 }  // namespace

@@ -181,6 +181,24 @@ TEST_F(Run, SecondsStopAtTheFrameThatReachesThem) {
   EXPECT_EQ(app.frames(), 10);
 }
 
+TEST_F(Run, TheReportMeasuresTheFramesAfterStatsFromAndTakesPrefsFromTheCommandLine) {
+  options.frames = 30;
+  options.statsFrom = 0.25;  // about the last half of the frames
+  options.prefs = {{"TotalCoins", false, 40, 0}, {"Volume", true, 0, 0.5f}};
+  {
+    Application app(options);
+    ASSERT_TRUE(app.Start(Register));
+    app.Run();
+  }
+  auto r = Report();
+  EXPECT_NEAR(r["frame_ms"]["frames"].get<double>(), 15, 1);
+  EXPECT_GT(r["frame_ms"]["median"].get<double>(), 0.0);
+  EXPECT_GE(r["frame_ms"]["max"].get<double>(), r["frame_ms"]["p99"].get<double>());
+  EXPECT_EQ(r["renderer"], "headless");
+  EXPECT_EQ(r["prefs"]["TotalCoins"], 42);  // written before the scene's own +2
+  EXPECT_EQ(r["prefs"]["Volume"], 0.5);
+}
+
 TEST_F(Run, BadInputScriptOrSceneStopsBeforeTheGameStarts) {
   options.inputPath = Write("bad.txt", "0.1 key-tap Space\nsoon quit\n");
   {
