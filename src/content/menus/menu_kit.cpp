@@ -1,6 +1,7 @@
 #include "content/menus/menu_kit.h"
 
 #include "content/menus/menu_style.h"
+#include "content/ui/keyboard_focus.h"
 #include "content/ui/ui_kit.h"
 #include "game/menus/ToggleController.h"
 #include "game/menus/UISliding.h"
@@ -99,9 +100,10 @@ Transform& WindowOf(GameObject& modal) {
   return window ? *window : modal.transform();
 }
 
-GameObject& MakeEventSystem(Engine& e) {
+GameObject& MakeEventSystem(Engine& e, Assets& assets) {
   auto& go = e.CreateObject("EventSystem");
   go.AddComponent<EventSystem>();
+  AddKeyboardFocus(go, assets);
   return go;
 }
 

@@ -37,7 +37,8 @@ GameObject& MakeModal(Engine& e, Assets& assets, const std::string& name, Transf
 /// The "Window" child of a panel MakeModal made.
 Transform& WindowOf(GameObject& modal);
 
-/// An event system object, so that the scene's UI takes presses.
-GameObject& MakeEventSystem(Engine& e);
+/// An event system object, so that the scene's UI takes presses, with the keyboard and
+/// gamepad focus.
+GameObject& MakeEventSystem(Engine& e, Assets& assets);
 
 }  // namespace kb::content

@@ -10,6 +10,7 @@
 #include "content/gameplay/car_chase.h"
 #include "content/gameplay/hud.h"
 #include "content/gameplay/job_starters.h"
+#include "content/gameplay/panel_keys.h"
 #include "content/gameplay/pick_drop.h"
 #include "content/gameplay/pickups.h"
 #include "content/garage/garage_choices.h"
@@ -128,6 +129,7 @@ Template PlayerCar(Build& s) {
 
 void BuildLogic(Engine& e, Assets& assets, Build& s) {
   GameplayHud& h = s.hud;
+  AddPanelKeys(e, assets, h);
   auto& timerObj = e.CreateObject("Timer");
   s.timer = &timerObj.AddComponent<Timer>();
   s.timer->TimerText = Ref<Text>(*h.timerText);

@@ -222,7 +222,7 @@ void BuildMainMenu(SceneBuilder& b, Assets& assets) {
     b.Step("objects for the whole run", [&e, &assets] { BuildRunWideObjects(e, assets); });
   b.Step("city", [&e, &assets, parts] {
     MakeMenuCamera(e, style::kSky);
-    MakeEventSystem(e);
+    MakeEventSystem(e, assets);
     auto& canvas = MakeCanvas(e, "MainMenuCanvas");
     parts->canvas = Ref<GameObject>(canvas);
     MakeCityBackdrop(e, assets, canvas.transform());

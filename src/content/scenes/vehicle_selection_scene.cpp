@@ -280,7 +280,7 @@ void BuildVehicleSelection(SceneBuilder& b, Assets& assets) {
     BuildShowroomCamera(e);
   });
   b.Step("screen", [&e, &assets, parts] {
-    MakeEventSystem(e);
+    MakeEventSystem(e, assets);
     auto& canvas = MakeCanvas(e, "GarageCanvas");
     parts->canvas = Ref<GameObject>(canvas);
     BuildScreen(e, assets, *parts);

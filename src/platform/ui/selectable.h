@@ -21,6 +21,9 @@ class Selectable : public Component, public PointerHandler {
   Color pressedColor = Color::rgb8(200, 200, 200);
   Color disabledColor = Color::rgb8(200, 200, 200, 128);
 
+  /// Whether the keys' focus may stop on it (a banner advert may not).
+  bool navigable = true;
+
   /// A widget that is not interactable shows the disabled tint and swallows presses.
   bool interactable() const { return interactable_; }
   void setInteractable(bool on);

@@ -2,9 +2,11 @@
 // The UI: what game code includes.
 
 #include "platform/ui/button.h"
+#include "platform/ui/button_shortcut.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/driving_controls.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/hold_button.h"

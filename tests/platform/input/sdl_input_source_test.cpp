@@ -138,6 +138,17 @@ TEST_F(SdlInputSourceTest, ControllerButtonsSticksAndTriggers) {
   source.HandleEvent(a);
   frame();
   EXPECT_EQ(input.GetAxis("Vertical"), 0.0f);
+
+  // B goes back as the back key does.
+  b.type = SDL_CONTROLLERBUTTONUP;
+  source.HandleEvent(b);
+  frame();
+  b.type = SDL_CONTROLLERBUTTONDOWN;
+  b.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+  source.HandleEvent(b);
+  frame();
+  EXPECT_TRUE(input.GetKeyDown("Escape"));
+  EXPECT_TRUE(input.GetKeyDown("JoystickButton1"));
 }
 
 TEST_F(SdlInputSourceTest, AccelerometerGivesTiltInG) {

@@ -86,7 +86,7 @@ std::vector<const char*> buttonKeys(int button) {
     case SDL_CONTROLLER_BUTTON_A:
       return {"JoystickButton0"};
     case SDL_CONTROLLER_BUTTON_B:
-      return {"JoystickButton1"};
+      return {"JoystickButton1", "Escape"};  // B goes back, as the back key does
     case SDL_CONTROLLER_BUTTON_X:
       return {"JoystickButton2"};
     case SDL_CONTROLLER_BUTTON_Y:

@@ -113,7 +113,9 @@ AdOverlay AdOverlay::Banner(Engine& e, Transform& canvas, const AdCreative& c, A
   GameObject& strip = Rect(e, "Banner", canvas, anchor, anchor, {0, 0}, {size.width, size.height});
   o.root_ = Ref<GameObject>(strip);
   strip.AddComponent<Image>().color = c.background;
-  strip.AddComponent<Button>().onClick.AddListener(std::move(onTap));
+  auto& tap = strip.AddComponent<Button>();
+  tap.onClick.AddListener(std::move(onTap));
+  tap.navigable = false;  // the keys never open an advertiser's page by accident
   const float h = size.height;
   Picture(e, strip.transform(), c, {0, 0.5f}, {0, 0.5f}, {0, 0}, {h, h});
   // One line each, shrunk to fit the strip.
