@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "driving_run.h"
+#include "game/vehicle/Autopilot.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/physics.h"
 
@@ -71,6 +72,10 @@ TEST(KeysAlone, AJobOfferTakesItsOwnKeyNeverADrivingOne) {
   ASSERT_TRUE(run.started());
   InputState& in = *run.engine().services().input;
   run.Run(0.5);
+  // The player takes the offer here, not the autopilot.
+  auto* autopilot = run.engine().FindObjectOfType<game::Autopilot>();
+  ASSERT_TRUE(autopilot);
+  autopilot->setEnabled(false);
   ASSERT_TRUE(run.PutCarIn("Free/CarChaseStarter/Starter"));
   ASSERT_TRUE(run.RunUntil([&] { return run.Shown(kJobOffer); }, 2.0)) << run.Where();
   auto tap = [&](const char* key) {
