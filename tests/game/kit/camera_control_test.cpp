@@ -94,6 +94,15 @@ TEST(CameraControl, PointerTurnsWheelZoomsAndPitchIsClampedAfterSmoothing) {
   f.ExpectCameraOnTheSphere();
 }
 
+TEST(CameraControl, ClampAngleWrapsOnceThenClamps) {
+  OrbitFixture f;
+  const struct {
+    float angle, want;
+  } cases[] = {{-370, -10}, {370, 10}, {200, 80}, {-200, -80}, {-360, -80}, {360, 80}, {45, 45}};
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(f.orbit->ClampAngle(c.angle, -80, 80), c.want) << c.angle;
+}
+
 TEST(CameraControl, LeavesTheCameraAloneWhileParkedOrWithoutTarget) {
   for (bool parked : {true, false}) {
     OrbitFixture f;

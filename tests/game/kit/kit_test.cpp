@@ -8,6 +8,7 @@
 #include "game/vehicle/SteeringWheelRotation.h"
 #include "game/vehicle/kit/car.h"
 #include "game/vehicle/kit/collisionSound.h"
+#include "game/vehicle/kit/destroyAfter.h"
 #include "game/vehicle/kit/help.h"
 #include "game/vehicle/kit/skidMarks.h"
 #include "platform/audio/audio.h"
@@ -252,6 +253,17 @@ TEST(SkidMarks, PiecesLiveFiveSecondsSoOneWheelKeepsAboutThreeHundred) {
   EXPECT_GE(most, 299);
   for (int frame = 0; frame < 301; ++frame) f.Step();
   EXPECT_EQ(f.Marks(), 0);
+}
+
+TEST(SkidMarks, APieceGoesInTheFrameItsAgeReachesFiveSeconds) {
+  KitFixture f;
+  GameObject& piece = f.engine.CreateObject("Mark");
+  piece.AddComponent<destroyAfter>();
+  Ref<GameObject> alive(piece);
+  for (int k = 0; k < 19; ++k) f.engine.Tick(0.25f);  // quarter seconds add up exactly
+  EXPECT_TRUE(alive && !alive->destroyed()) << "4.75 s old";
+  f.engine.Tick(0.25f);
+  EXPECT_TRUE(!alive || alive->destroyed()) << "5 s old";
 }
 
 TEST(SkidMarks, BumpStrengthFromTheLoadDrop) {
