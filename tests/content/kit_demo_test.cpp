@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -174,6 +175,37 @@ TEST(KitDemo, PullsAwaySkiddingChangesUpAndCrashesIntoTheWall) {
     EXPECT_FLOAT_EQ(m.alphaAtEnd, 0.6f);
   }
   EXPECT_GT(judged, 5);
+}
+
+TEST(KitDemo, SteersRightOnItsFrontWheelsWithTheWheelModelsOnTheColliders) {
+  KitDemoRun run;
+  ASSERT_TRUE(run.started());
+  GameObject& carObj = run.Get("KitCar");
+  game::car& kit = *carObj.GetComponent<game::car>();
+  run.input().KeyDown("Up");
+  run.input().KeyDown("Right");
+  run.Run(2.5);
+  const Vector3 heading = carObj.transform().forward();
+  EXPECT_GT(heading.x, 0.2f) << "turned to the right of +Z";
+  EXPECT_GT(kit.steerAngle, 0);
+  EXPECT_GT(kit.steerWheelAngle, 90) << "the cabin wheel turns far";
+  const struct {
+    WheelCollider* collider;
+    GameObject* model;
+  } wheels[] = {{kit.WheelFrontLeft.get(), kit.wheelFL.get()},
+                {kit.WheelFrontRight.get(), kit.wheelFR.get()},
+                {kit.WheelRearLeft.get(), kit.wheelRL.get()},
+                {kit.WheelRearRight.get(), kit.wheelRR.get()}};
+  for (const auto& w : wheels) {
+    Vector3 pos;
+    Quaternion rot;
+    w.collider->GetWorldPose(pos, rot);
+    EXPECT_LT(Vector3::Distance(w.model->transform().position(), pos), 0.005f) << w.model->name();
+    // The axle as the collider has it, steered; the spin about it runs a physics step behind.
+    EXPECT_GT(Vector3::Dot(w.model->transform().right(), rot * Vector3::right()), 0.999f)
+        << w.model->name();
+  }
+  EXPECT_EQ(kit.WheelRearLeft->steerAngle, 0);
 }
 
 TEST(KitDemo, CCyclesEveryCameraSlotHTogglesHelpAndEscapeQuits) {
