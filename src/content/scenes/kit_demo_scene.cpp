@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/packages/sky/sky_system.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace kb::content {
 
@@ -35,6 +36,10 @@ void BuildKitDemo(SceneBuilder& b, Assets& assets) {
     GameObject& parked = e.Instantiate(kit, track::kParked, Quaternion::Euler(0, 20, 0));
     parked.setName("ParkedKitCar");
     parked.GetComponent<game::car>()->controlled = false;
+    // Painted apart from the driven one.
+    if (Transform* body = parked.transform().Find("Body"))
+      if (auto* r = body->gameObject().GetComponent<MeshRenderer>())
+        r->material()->setColor({0.75f, 0.12f, 0.1f});
   });
   b.Step("help and keys", [&e] {
     e.CreateObject("Help").AddComponent<game::help>();
