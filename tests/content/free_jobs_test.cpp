@@ -12,6 +12,8 @@
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/Timer.h"
 #include "game/missions/CollisionScript.h"
+#include "game/vehicle/Autopilot.h"
+#include "platform/packages/vehicle/vehicle.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 
@@ -269,6 +271,61 @@ INSTANTIATE_TEST_SUITE_P(Shipped, FreeJobOnAutopilot,
                            std::replace(n.begin(), n.end(), '-', '_');
                            return n;
                          });
+
+}  // namespace
+}  // namespace kb::test
+
+namespace kb::test {
+namespace {
+
+TEST(FreeMapFeatures, CoinsASpeedTrapAndAFailZoneMetOnTheShippedMap) {
+  DrivingRun run("map_features", {{"isFreeMode", 1}, {"TotalCoins", 0}});
+  ASSERT_TRUE(run.started());
+  run.Run(0.5);
+  // The test drives: straight ahead at a steady throttle.
+  run.car().GetComponent<game::Autopilot>()->setEnabled(false);
+  CarController& car = *run.car().GetComponent<CarController>();
+  car.playerControlled = false;
+  auto placeAndDrive = [&](Vector3 at, float heading, float throttle) {
+    run.car().GetComponent<Rigidbody>()->setVelocity(Vector3::zero());
+    run.car().transform().SetPositionAndRotation(at, Quaternion::Euler(0, heading, 0));
+    car.input = DriverInput{};
+    car.input.throttle = throttle;
+  };
+  const float y = content::placement::kCarHeight;
+
+  // Up the avenue's near lane through a row of five coins: 2 each.
+  placeAndDrive({2.5f, y, 5}, 0, 0.6f);
+  ASSERT_TRUE(run.RunUntil([&] { return run.car().transform().position().z > 70; }, 20.0))
+      << run.Where();
+  EXPECT_EQ(run.prefs().GetInt("TotalCoins"), 10);
+  EXPECT_EQ(game::GameplayController::Instance->coinsText->text, "10");
+
+  // Along the south ring road flat out: five more coins, then the speed trap pays 200.
+  placeAndDrive({-160, y, -302.5f}, 90, 1.0f);
+  ASSERT_TRUE(run.RunUntil([&] { return run.Shown("GameplayCanvas/SpeedTrapMessage"); }, 20.0))
+      << run.Where();
+  const Text* message = run.Find("GameplayCanvas/SpeedTrapMessage")
+                            ->transform()
+                            .GetChild(0)
+                            .gameObject()
+                            .GetComponent<Text>();
+  EXPECT_EQ(message->text, "200 Coins  Rewarded");
+  EXPECT_EQ(run.prefs().GetInt("TotalCoins"), 10 + 10 + 200);
+  run.Run(2.0);
+  EXPECT_FALSE(run.Shown("GameplayCanvas/SpeedTrapMessage"));
+
+  // Through the 50 km/h trap rolling gently: it tells the speed it wants and pays nothing.
+  placeAndDrive({-202.5f, y, -175}, 0, 0.25f);
+  ASSERT_TRUE(run.RunUntil([&] { return run.Shown("GameplayCanvas/SpeedTrapMessage"); }, 20.0))
+      << run.Where();
+  EXPECT_EQ(message->text.rfind("Required Speed: 50    Your Speed: ", 0), 0u) << message->text;
+  EXPECT_EQ(run.prefs().GetInt("TotalCoins"), 220);
+
+  // Into the park's pond: the failed panel.
+  placeAndDrive({-150, y, 150}, 0, 0);
+  ASSERT_TRUE(run.RunUntil([&] { return run.Shown("GameplayCanvas/FailedPanel"); }, 2.0));
+}
 
 }  // namespace
 }  // namespace kb::test
