@@ -28,9 +28,15 @@ const std::vector<std::string> kStarters = {"Free/CheckpointsStarter",
                                             "Free/TimedCheckpointsStarter", "Free/PickDropStarter",
                                             "Free/CarChaseStarter/Starter"};
 
+/// Waits for a full-screen advert (which closes by itself headless) to go.
+void AdvertsGone(DrivingRun& run) {
+  run.RunUntil([&] { return !run.Shown("Adverts/Interstitial") && !run.Shown("Adverts/Video"); },
+               12.0);
+}
+
 /// Presses the pause panel's resume once the interstitial the pause brought has closed.
 bool Resume(DrivingRun& run) {
-  run.RunUntil([&] { return !run.Shown("Adverts/Interstitial"); }, 5.0);
+  AdvertsGone(run);
   return run.Click(kResume);
 }
 
@@ -40,6 +46,7 @@ void Accept(DrivingRun& run, const std::string& path) {
   ASSERT_TRUE(run.PutCarIn(path)) << path;
   ASSERT_TRUE(run.RunUntil([&] { return run.Shown(kJobOffer) || run.Shown(kBlackout); }, 2.0))
       << path;
+  AdvertsGone(run);
   if (run.Shown(kJobOffer)) {
     ASSERT_TRUE(run.Click(kAccept)) << path;
   }
@@ -161,6 +168,7 @@ TEST(FreeJobTimer, ThePauseHoldsTheTimedRunsCountdownAndAFinishedRunStaysStopped
   game::Timer& timer = *game::Timer::Instance;
   ASSERT_TRUE(run.RunUntil([&] { return timer.isRunning; }, 3.0));
   run.Run(5.0);
+  AdvertsGone(run);
   ASSERT_TRUE(run.Click(kPauseButton));
   const float paused = timer.CurrentTime;
   run.Run(4.0);  // the interstitial closes by itself headless

@@ -1,6 +1,7 @@
 #include "content/gameplay/hud.h"
 
 #include "content/assets.h"
+#include "content/gameplay/speedometer.h"
 #include "content/ui/palette.h"
 #include "content/ui/ui_kit.h"
 #include "platform/ui/event_system.h"
@@ -10,6 +11,14 @@ namespace kb::content {
 namespace {
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
+// The bands along the top and the bottom of the screen belong to the adverts (a banner
+// strip is 125 units tall wherever it stands): the driving screen starts below the top one.
+constexpr float kTop = 140;
+// The top row: coins on the left, the counters in the middle, the buttons on the right.
+constexpr float kRowHeight = 96;
+constexpr float kRowY = -(kTop + kRowHeight / 2);
+constexpr Vector2 kButtonSize{120, 110};
+constexpr float kButtonY = -(kTop + 110.0f / 2);
 const Color kGo = Color::rgb8(46, 160, 90);
 const Color kStop = Color::rgb8(200, 64, 56);
 const Color kNeutral = Color::rgb8(70, 96, 150);
@@ -40,8 +49,10 @@ struct Kit {
     return MakeButton(e, name, panel.transform().GetChild(0), label, {0.5f, 0.0f}, pos, size,
                       sprites.Get(SpriteBank::kButton), color);
   }
-  Text& Body(GameObject& panel, const std::string& text, Vector2 pos = {0, 30}) {
-    auto& t = MakeText(e, "Text", panel.transform().GetChild(0), text, 40, kCentre, pos, {860, 260},
+  /// The panel's text, in a box between its title and its buttons.
+  Text& Body(GameObject& panel, const std::string& text, Vector2 pos = {0, 30},
+             Vector2 size = {860, 260}) {
+    auto& t = MakeText(e, "Text", panel.transform().GetChild(0), text, 40, kCentre, pos, size,
                        palette::kText);
     t.wrap = true;
     return t;
@@ -70,32 +81,34 @@ GameplayHud BuildGameplayHud(Engine& e, Assets& assets) {
 
   // Counters along the top.
   auto& hud = MakeStretched(e, "Hud", canvas.transform());
-  auto& coins = k.Slot(hud.transform(), "CoinSlot", {0, 1}, {190, -70}, {320, 96});
+  auto& coins = k.Slot(hud.transform(), "CoinSlot", {0, 1}, {190, kRowY}, {320, kRowHeight});
   auto& coinIcon =
       MakeImage(e, "CoinIcon", coins.transform(), Color::white(), {0, 0.5f}, {56, 0}, {64, 64});
   coinIcon.sprite = k.sprites.Get(SpriteBank::kCoin);
   coinIcon.raycastTarget = false;
   h.coinsText = &MakeText(e, "CoinsText", coins.transform(), "0", 48, {0.5f, 0.5f}, {40, 0},
                           {200, 80}, palette::kAccent, TextAnchor::MiddleLeft);
-  h.checkpointSlot = &k.Slot(hud.transform(), "CheckpointSlot", {0.5f, 1}, {-200, -70}, {320, 96});
+  h.checkpointSlot =
+      &k.Slot(hud.transform(), "CheckpointSlot", {0.5f, 1}, {-165, kRowY}, {300, kRowHeight});
   MakeText(e, "Label", h.checkpointSlot->transform(), "CHECKPOINTS", 22, {0.5f, 1}, {0, -20},
-           {300, 30}, palette::kMuted);
+           {280, 30}, palette::kMuted);
   h.checkpointsText = &MakeText(e, "CheckpointsText", h.checkpointSlot->transform(), "0 / 0", 44,
-                                {0.5f, 0.5f}, {0, -10}, {300, 60}, palette::kText);
-  h.timeSlot = &k.Slot(hud.transform(), "TimeSlot", {0.5f, 1}, {200, -70}, {320, 96});
-  MakeText(e, "Label", h.timeSlot->transform(), "TIME", 22, {0.5f, 1}, {0, -20}, {300, 30},
+                                {0.5f, 0.5f}, {0, -10}, {280, 60}, palette::kText);
+  h.timeSlot = &k.Slot(hud.transform(), "TimeSlot", {0.5f, 1}, {165, kRowY}, {300, kRowHeight});
+  MakeText(e, "Label", h.timeSlot->transform(), "TIME", 22, {0.5f, 1}, {0, -20}, {280, 30},
            palette::kMuted);
   h.timerText = &MakeText(e, "TimerText", h.timeSlot->transform(), "00:00", 44, {0.5f, 0.5f},
-                          {0, -10}, {300, 60}, palette::kText);
-  auto& hurry = MakeText(e, "HurryText", hud.transform(), "HURRY UP!", 72, {0.5f, 1}, {0, -200},
-                         {900, 100}, kStop);
+                          {0, -10}, {280, 60}, palette::kText);
+  auto& hurry = MakeText(e, "HurryText", hud.transform(), "HURRY UP!", 72, {0.5f, 1}, {0, -300},
+                         {640, 90}, kStop);
   hurry.bold = true;
   h.hurryText = &hurry.gameObject();
   h.hurryText->SetActive(false);
-  h.pauseButton = &MakeButton(e, "PauseButton", hud.transform(), "II", {1, 1}, {-90, -80},
-                              {120, 110}, k.sprites.Get(SpriteBank::kButton), kNeutral, 48);
-  h.controlSwitch = &MakeButton(e, "ControlSwitch", hud.transform(), "", {1, 1}, {-90, -210},
-                                {120, 110}, k.sprites.Get(SpriteBank::kButton), kNeutral);
+  // The buttons in a row from the right-hand corner, each with its name under it.
+  h.pauseButton = &MakeButton(e, "PauseButton", hud.transform(), "II", {1, 1}, {-90, kButtonY},
+                              kButtonSize, k.sprites.Get(SpriteBank::kButton), kNeutral, 48);
+  h.controlSwitch = &MakeButton(e, "ControlSwitch", hud.transform(), "", {1, 1}, {-230, kButtonY},
+                                kButtonSize, k.sprites.Get(SpriteBank::kButton), kNeutral);
   h.controlIcon = &MakeImage(e, "Icon", h.controlSwitch->transform(), Color::white(), {0.5f, 0.5f},
                              {0, 0}, {84, 84});
   h.controlIcon->sprite = k.sprites.Get(SpriteBank::kIconWheel);
@@ -104,20 +117,30 @@ GameplayHud BuildGameplayHud(Engine& e, Assets& assets) {
   h.controlLabel = &MakeText(e, "Name", h.controlSwitch->transform(), "BUTTONS", 24, {0.5f, 0},
                              {0, -22}, {170, 34}, palette::kText);
   h.controlLabel->raycastTarget = false;
-  h.cameraButton = &MakeButton(e, "CameraButton", hud.transform(), "VIEW", {1, 1}, {-90, -370},
-                               {120, 110}, k.sprites.Get(SpriteBank::kButton), kNeutral, 30);
+  h.cameraButton = &MakeButton(e, "CameraButton", hud.transform(), "VIEW", {1, 1}, {-420, kButtonY},
+                               kButtonSize, k.sprites.Get(SpriteBank::kButton), kNeutral, 30);
   h.cameraLabel = &MakeText(e, "Name", h.cameraButton->transform(), "CHASE", 24, {0.5f, 0},
                             {0, -22}, {170, 34}, palette::kText);
   h.cameraLabel->raycastTarget = false;
+  // The speedometer at the bottom, between the driving controls and above the advert band.
+  h.speedometer = &k.Slot(hud.transform(), "Speedometer", {0.5f, 0}, {0, 190}, {240, 90});
+  h.speedText = &MakeText(e, "Speed", h.speedometer->transform(), "0", 52, {0.5f, 0.5f}, {-35, 0},
+                          {140, 80}, palette::kText, TextAnchor::MiddleRight);
+  h.speedText->bold = true;
+  h.speedText->raycastTarget = false;
+  MakeText(e, "Unit", h.speedometer->transform(), "km/h", 26, {0.5f, 0.5f}, {65, -8}, {90, 40},
+           palette::kMuted, TextAnchor::MiddleLeft)
+      .raycastTarget = false;
+  h.speedometer->AddComponent<Speedometer>().reading = Ref<Text>(*h.speedText);
   h.controls = &DrivingControls::Build(e, canvas, k.sprites.ControlsLook());
 
   // Messages and cut-aways.
   h.rewardPopup = &k.Panel(canvas.transform(), "RewardPopup", "Well driven!", {820, 420});
-  k.Body(*h.rewardPopup, "+2,000 coins", {0, -40});
+  k.Body(*h.rewardPopup, "+2,000 coins", {0, -40}, {740, 120});
   h.jobOffer = &k.Panel(canvas.transform(), "JobOffer", "", {900, 520});
   h.jobTitle = &MakeText(e, "Title", h.jobOffer->transform().GetChild(0), "", 56, {0.5f, 1},
                          {0, -80}, {820, 90}, palette::kAccent);
-  h.jobDescription = &k.Body(*h.jobOffer, "");
+  h.jobDescription = &k.Body(*h.jobOffer, "", {0, 20}, {820, 200});
   h.jobAccept = &k.Btn(*h.jobOffer, "AcceptButton", "ACCEPT", {0, 110}, kGo, {360, 120});
 
   // Panels.
@@ -131,10 +154,11 @@ GameplayHud BuildGameplayHud(Engine& e, Assets& assets) {
   h.pauseHome = &k.Btn(*h.pausePanel, "HomeButton", "HOME", {170, 130}, kNeutral);
 
   h.completePanel = &k.Panel(canvas.transform(), "CompletePanel", "Level complete");
-  k.Body(*h.completePanel, "+500 coins");
-  h.next = &k.Btn(*h.completePanel, "NextButton", "NEXT", {0, 300}, kGo, {420, 120});
-  h.completeRestart = &k.Btn(*h.completePanel, "RestartButton", "RESTART", {-170, 120}, kNeutral);
-  h.completeHome = &k.Btn(*h.completePanel, "HomeButton", "HOME", {170, 120}, kNeutral);
+  // The reward line between the title and NEXT.
+  k.Body(*h.completePanel, "+500 coins", {0, 110}, {860, 100});
+  h.next = &k.Btn(*h.completePanel, "NextButton", "NEXT", {0, 250}, kGo, {420, 120});
+  h.completeRestart = &k.Btn(*h.completePanel, "RestartButton", "RESTART", {-170, 90}, kNeutral);
+  h.completeHome = &k.Btn(*h.completePanel, "HomeButton", "HOME", {170, 90}, kNeutral);
 
   h.failedPanel = &k.Panel(canvas.transform(), "FailedPanel", "Level failed");
   k.Body(*h.failedPanel, "Stay out of the danger zones.");

@@ -29,6 +29,9 @@ struct GameplayHud {
   /// The camera-view switch and the name of the view in use.
   Button* cameraButton = nullptr;
   Text* cameraLabel = nullptr;
+  /// The speedometer and its reading (km/h).
+  GameObject* speedometer = nullptr;
+  Text* speedText = nullptr;
   DrivingControls* controls = nullptr;
   // Panels.
   GameObject* objectivePanel = nullptr;

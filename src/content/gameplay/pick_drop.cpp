@@ -162,11 +162,12 @@ GameObject& Cutscene(Engine& e, const JobArt& art, const std::string& name, Tran
 
 /// A hidden message panel centred near the top of the screen.
 Text& Hint(Engine& e, Transform& canvas) {
-  auto& panel = MakeAnchored(e, "PickDropHint", canvas, {0.5f, 1}, {0, -230}, {1100, 110});
+  // Under the top row of the driving screen, clear of the advert band.
+  auto& panel = MakeAnchored(e, "PickDropHint", canvas, {0.5f, 1}, {0, -400}, {900, 80});
   auto& back = panel.AddComponent<Image>();
   back.color = Color::rgb8(20, 24, 36, 200);
   back.raycastTarget = false;
-  Text& t = MakeText(e, "HintText", panel.transform(), "", 40, {0.5f, 0.5f}, {0, 0}, {1060, 100},
+  Text& t = MakeText(e, "HintText", panel.transform(), "", 34, {0.5f, 0.5f}, {0, 0}, {880, 76},
                      palette::kText);
   t.wrap = true;
   panel.SetActive(false);
@@ -174,7 +175,7 @@ Text& Hint(Engine& e, Transform& canvas) {
 }
 
 GameObject& Ring(Engine& e, Assets& assets, Transform& canvas) {
-  auto& ring = MakeAnchored(e, "ParkingRing", canvas, {0.5f, 0.5f}, {0, -260}, {220, 220});
+  auto& ring = MakeAnchored(e, "ParkingRing", canvas, {0.5f, 0.5f}, {0, -140}, {170, 170});
   auto& img = ring.AddComponent<Image>();
   img.sprite = assets.sprites().Get(SpriteBank::kRing);
   img.type = Image::Type::Filled;
@@ -183,7 +184,7 @@ GameObject& Ring(Engine& e, Assets& assets, Transform& canvas) {
   img.color = Color::rgb8(80, 220, 120);
   img.raycastTarget = false;
   img.setFillAmount(0);
-  MakeText(e, "Label", ring.transform(), "PARK", 36, {0.5f, 0.5f}, {0, 0}, {180, 60},
+  MakeText(e, "Label", ring.transform(), "PARK", 32, {0.5f, 0.5f}, {0, 0}, {150, 50},
            palette::kText)
       .raycastTarget = false;
   ring.SetActive(false);

@@ -116,11 +116,11 @@ BoxCollider& Trigger(GameObject& go, const Vector3& size, float centreY) {
 // child is the text.
 GameObject& BuildTrapMessage(Engine& e, Transform& canvas) {
   GameObject& panel =
-      MakeAnchored(e, "SpeedTrapMessage", canvas, {0.5f, 1.0f}, {0, -250}, {1200, 110});
+      MakeAnchored(e, "SpeedTrapMessage", canvas, {0.5f, 1.0f}, {0, -490}, {900, 80});
   Image& back = panel.AddComponent<Image>();
   back.color = Color::rgb8(10, 14, 24, 190);
   back.raycastTarget = false;
-  Text& text = MakeText(e, "Text", panel.transform(), "", 46, {0.5f, 0.5f}, {0, 0}, {1160, 100},
+  Text& text = MakeText(e, "Text", panel.transform(), "", 38, {0.5f, 0.5f}, {0, 0}, {880, 76},
                         Color::rgb8(255, 214, 70));
   text.raycastTarget = false;
   panel.SetActive(false);

@@ -1,0 +1,151 @@
+// The driving screen laid out on the built scene: the HUD stays clear of an advert banner
+// wherever the banner stands and of itself, and every panel's parts keep apart inside it,
+// at 16:9, 4:3 and 21:9.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driving_run.h"
+#include "platform/packages/ads/ad_overlay.h"
+#include "platform/packages/ads/ad_service.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+
+namespace kb::test {
+namespace {
+
+struct Screen {
+  const char* name;
+  Vector2 pixels;
+};
+const Screen kScreens[] = {{"16:9", {1920, 1080}}, {"4:3", {1440, 1080}}, {"21:9", {2520, 1080}}};
+
+const AdPosition kBannerPositions[] = {
+    AdPosition::Top,        AdPosition::Bottom,      AdPosition::TopLeft, AdPosition::TopRight,
+    AdPosition::BottomLeft, AdPosition::BottomRight, AdPosition::Center};
+
+// What the driving screen shows while driving.
+const std::vector<std::string> kHud = {
+    "Hud/CoinSlot",          "Hud/CheckpointSlot", "Hud/TimeSlot",           "Hud/HurryText",
+    "Hud/PauseButton",       "Hud/ControlSwitch",  "Hud/ControlSwitch/Name", "Hud/CameraButton",
+    "Hud/CameraButton/Name", "Hud/Speedometer"};
+// The messages it shows for a moment while driving.
+const std::vector<std::string> kMessages = {"PickDropHint", "SpeedTrapMessage", "ParkingRing"};
+// The panels, each a shade with a card whose parts must keep apart.
+const std::vector<std::string> kPanels = {
+    "ObjectivePanel", "PausePanel",  "CompletePanel", "FailedPanel",    "TimeUpPanel",
+    "ExitDialog",     "RewardPopup", "JobOffer",      "PickDropReward", "ChaseReward"};
+
+bool Overlap(const UiRect& a, const UiRect& b) {
+  const float eps = 0.5f;  // touching edges are fine
+  return a.x + a.width > b.x + eps && b.x + b.width > a.x + eps && a.y + a.height > b.y + eps &&
+         b.y + b.height > a.y + eps;
+}
+
+bool Inside(const UiRect& inner, const UiRect& outer) {
+  const float eps = 0.5f;
+  return inner.x >= outer.x - eps && inner.y >= outer.y - eps &&
+         inner.x + inner.width <= outer.x + outer.width + eps &&
+         inner.y + inner.height <= outer.y + outer.height + eps;
+}
+
+std::string Text(const UiRect& r) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "[%.0f,%.0f %.0fx%.0f]", r.x, r.y, r.width, r.height);
+  return buf;
+}
+
+class HudLayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Career level 3: the counter and the timer both up.
+    run_ = std::make_unique<DrivingRun>("hud_layout",
+                                        std::map<std::string, int>{{"SelectedLevel", 2}});
+    ASSERT_TRUE(run_->started());
+    run_->Run(0.3);
+    canvas_ = run_->Find("GameplayCanvas");
+    ASSERT_TRUE(canvas_);
+  }
+  UiRect RectOf(const std::string& path) {
+    Transform* t = canvas_->transform().Find(path);
+    EXPECT_TRUE(t) << path;
+    RectTransform* r = t ? t->gameObject().GetComponent<RectTransform>() : nullptr;
+    EXPECT_TRUE(r) << path;
+    return r ? r->screenRect() : UiRect{};
+  }
+  void SizeScreen(Vector2 pixels) {
+    canvas_->GetComponent<Canvas>()->setScreenSize(pixels);
+    AdService::For(run_->engine()).gameObject().GetComponent<Canvas>()->setScreenSize(pixels);
+  }
+
+  std::unique_ptr<DrivingRun> run_;
+  GameObject* canvas_ = nullptr;
+};
+
+TEST_F(HudLayout, NoHudElementIsUnderABannerWhereverItStandsNorUnderAnother) {
+  Transform& adverts = AdService::For(run_->engine()).transform();
+  for (const Screen& s : kScreens) {
+    SizeScreen(s.pixels);
+    const UiRect screen{0, 0, s.pixels.x, s.pixels.y};
+    for (size_t i = 0; i < kHud.size(); ++i) {
+      const UiRect a = RectOf(kHud[i]);
+      EXPECT_TRUE(Inside(a, screen)) << s.name << ": " << kHud[i] << " " << Text(a);
+      for (size_t j = i + 1; j < kHud.size(); ++j) {
+        // A button's name is part of it.
+        if (kHud[j].rfind(kHud[i] + "/", 0) == 0) continue;
+        EXPECT_FALSE(Overlap(a, RectOf(kHud[j])))
+            << s.name << ": " << kHud[i] << " " << Text(a) << " and " << kHud[j] << " "
+            << Text(RectOf(kHud[j]));
+      }
+      for (const std::string& m : kMessages)
+        EXPECT_FALSE(Overlap(a, RectOf(m))) << s.name << ": " << kHud[i] << " and " << m;
+    }
+    for (AdPosition position : kBannerPositions) {
+      AdOverlay banner = AdOverlay::Banner(run_->engine(), adverts, AdCreative{}, position,
+                                           AdSize::Banner(), [] {});
+      const UiRect b = banner.root()->GetComponent<RectTransform>()->screenRect();
+      for (const std::string& h : kHud)
+        EXPECT_FALSE(Overlap(RectOf(h), b))
+            << s.name << ": " << h << " " << Text(RectOf(h)) << " under the banner at "
+            << static_cast<int>(position) << " " << Text(b);
+      // The messages keep out of the banner the driving scene shows, the top one.
+      if (position == AdPosition::Top) {
+        for (const std::string& m : kMessages)
+          EXPECT_FALSE(Overlap(RectOf(m), b)) << s.name << ": " << m << " under the top banner";
+      }
+      banner.Remove();
+    }
+  }
+}
+
+TEST_F(HudLayout, EveryPanelsPartsKeepApartInsideItsCardOnTheScreen) {
+  for (const Screen& s : kScreens) {
+    SizeScreen(s.pixels);
+    const UiRect screen{0, 0, s.pixels.x, s.pixels.y};
+    for (const std::string& panel : kPanels) {
+      const std::string cardPath = panel + "/Card";
+      const UiRect card = RectOf(cardPath);
+      EXPECT_TRUE(Inside(card, screen)) << s.name << ": " << panel << " " << Text(card);
+      Transform& c = *canvas_->transform().Find(cardPath);
+      std::vector<std::pair<std::string, UiRect>> parts;
+      for (int i = 0; i < c.childCount(); ++i) {
+        GameObject& part = c.GetChild(i).gameObject();
+        if (RectTransform* r = part.GetComponent<RectTransform>())
+          parts.emplace_back(part.name(), r->screenRect());
+      }
+      ASSERT_GE(parts.size(), 2u) << panel;
+      for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_TRUE(Inside(parts[i].second, card))
+            << s.name << ": " << panel << "/" << parts[i].first << " sticks out of its card";
+        for (size_t j = i + 1; j < parts.size(); ++j)
+          EXPECT_FALSE(Overlap(parts[i].second, parts[j].second))
+              << s.name << ": " << panel << "/" << parts[i].first << " " << Text(parts[i].second)
+              << " and " << parts[j].first << " " << Text(parts[j].second);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kb::test
