@@ -101,5 +101,47 @@ TEST(SteeringWheelRotation, FullInputAtRestAims320DegreesAndSmooths) {
   EXPECT_NEAR(turn.steerWheelAngle, 320.0f, 320.0f * 0.01f);
 }
 
+// The wheel's range by speed (m/s, shown in km/h), its target of ten degrees of wheel per
+// degree of range, and its turn about its own column (local Y) from the pose it rests in.
+TEST(SteeringWheelRotation, RangeShrinksWithSpeedInMetresPerSecondAndTurnsAboutTheColumn) {
+  test::CarWorld world;
+  world.controller->input.steer = 1.0f;
+  world.controller->input.handbrake = true;
+  world.Run(1.0f);  // the car's own steering input reaches full lock
+  ASSERT_NEAR(world.controller->steerInput(), 1.0f, 1e-3f);
+  // The speed is measured on a body of its own, sliding in the air at a set velocity.
+  auto& meter = world.engine.CreateObject("Meter");
+  meter.transform().setPosition({0, 50, 0});
+  auto& rb = meter.AddComponent<Rigidbody>();
+  rb.setUseGravity(false);
+  const Quaternion rest = Quaternion::Euler(-62, 0, 0);
+  auto& wheelObj = world.engine.CreateObject("SteeringWheel", &world.car->transform());
+  wheelObj.transform().setLocalRotation(rest);
+  auto& turn = world.car->AddComponent<SteeringWheelRotation>();
+  turn.steerWheel = Ref<Transform>(wheelObj.transform());
+  turn.RB = Ref<Rigidbody>(rb);
+  turn.steerWheelRotateFactor = 60;  // one frame reaches the target: no smoothing to wait for
+  const struct {
+    float metresPerSecond, range;
+  } cases[] = {{0, 32}, {9, 25.8f}, {20, 32 - 31 * 20 / 45.0f}, {45, 1}, {60, 1}};
+  for (const auto& c : cases) {
+    for (int i = 0; i < 20; ++i) {
+      rb.setVelocity({0, 0, c.metresPerSecond});
+      world.Frame();
+    }
+    SCOPED_TRACE(c.metresPerSecond);
+    EXPECT_NEAR(turn.speed, c.metresPerSecond * 3.6f, 0.05f) << "km/h";
+    EXPECT_NEAR(turn.currentSteerAngle, c.range, 0.05f);
+    EXPECT_NEAR(turn.steerWheelAngle, turn.steerwheelOffset + 10 * c.range, 0.5f);
+    EXPECT_LE(std::fabs(turn.steerwheelOffset), 0.4f * turn.speed + 1e-3f);
+    const Quaternion shown = wheelObj.transform().localRotation();
+    const Quaternion expected = rest * Quaternion::Euler(0, turn.steerWheelAngle, 0);
+    EXPECT_GT(std::fabs(Quaternion::Dot(shown, expected)), 0.9999f);
+    // The column stays where it is; the rim turns round it.
+    const Vector3 column = shown * Vector3::up(), restColumn = rest * Vector3::up();
+    EXPECT_LT(Vector3::Distance(column, restColumn), 1e-3f);
+  }
+}
+
 }  // namespace
 }  // namespace kb::game
