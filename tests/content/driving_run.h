@@ -34,9 +34,10 @@ inline constexpr const char* kBlackout = "GameplayCanvas/Blackout";
 /// stored-settings file of its own that holds `stored` before the run begins.
 class DrivingRun {
  public:
-  /// `job`: the free-drive job the autopilot takes (empty: the nearest).
+  /// `job`: the free-drive job the autopilot takes (empty: the nearest). `scene`: the one the
+  /// run starts in (the menus lead on to the driving scene).
   DrivingRun(const std::string& name, const std::map<std::string, int>& stored,
-             const std::string& job = "")
+             const std::string& job = "", const std::string& scene = "Gameplay")
       : dir_("driving-" + name) {
     prefsPath_ = dir_.file("prefs.sqlite3");
     {
@@ -46,7 +47,7 @@ class DrivingRun {
     }
     AppOptions o;
     o.backend = "headless";
-    o.scene = "Gameplay";
+    o.scene = scene;
     o.autopilot = true;
     o.prefsPath = prefsPath_;
     o.settingsPath = dir_.file("settings.json");  // none: the built-in settings

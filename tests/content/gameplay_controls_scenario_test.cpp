@@ -5,6 +5,7 @@
 
 #include "driving_run.h"
 #include "game/vehicle/CameraViews.h"
+#include "game/vehicle/FollowCamera.h"
 #include "platform/input/input_state.h"
 #include "platform/packages/vehicle/steering_settings.h"
 #include "platform/render/camera.h"
@@ -75,6 +76,7 @@ TEST(DrivingScreen, TheCameraButtonAndTheCKeyCycleTheViewsAndTheChoiceIsKept) {
     const Vector3 eyes = car.Find("CameraRig/CabinView")->localPosition();
     EXPECT_LT(Vector3::Distance(local(), eyes), 0.05f) << "at the driver's eyes";
     EXPECT_LT(cam->GetComponent<Camera>()->nearClipPlane, 0.1f) << "the wheel is not clipped";
+    const float cabinFov = cam->GetComponent<Camera>()->fieldOfView;
 
     run.engine().services().input->KeyDown("C");
     run.Run(0.1);
@@ -85,6 +87,8 @@ TEST(DrivingScreen, TheCameraButtonAndTheCKeyCycleTheViewsAndTheChoiceIsKept) {
     EXPECT_GT(local().y, 8.0f) << "high above";
     EXPECT_LT(local().z, -10.0f) << "and far behind";
     EXPECT_EQ(run.prefs().GetInt("CameraView"), 2);
+    EXPECT_NE(cam->GetComponent<Camera>()->fieldOfView, cabinFov) << "the outside views' own";
+    EXPECT_GT(cam->GetComponent<Camera>()->nearClipPlane, 0.1f);
   }
   // The next run starts in the view the player left; a stored value no view has reads as
   // the chase view.
@@ -96,6 +100,9 @@ TEST(DrivingScreen, TheCameraButtonAndTheCKeyCycleTheViewsAndTheChoiceIsKept) {
     GameObject* cam = again.engine().FindWithTag("MainCamera");
     ASSERT_TRUE(cam);
     EXPECT_EQ(cam->GetComponent<game::CameraViews>()->view(), view) << "stored " << stored;
+    // The follow camera has the view only in the chase view.
+    EXPECT_EQ(cam->GetComponent<game::FollowCamera>()->enabled(), view == game::CameraViews::kChase)
+        << "stored " << stored;
   }
 }
 

@@ -14,8 +14,10 @@
 #include "driving_run.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/Timer.h"
+#include "game/vehicle/Autopilot.h"
 #include "platform/app/app_options.h"
 #include "platform/app/application.h"
+#include "platform/packages/vehicle/car_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
@@ -84,7 +86,9 @@ TEST_P(CareerLevelRun, TheAutopilotDrivesTheChainAndTheLevelCompletesWithItsRewa
 std::vector<CareerCase> CareerCases() {
   std::vector<CareerCase> cases;
   // Each level played as the newest unlocked one, with coins already earned.
-  for (int n = 0; n < 10; ++n) cases.push_back({n, n + 1, 1000 * n + 300, n + 2});
+  for (int n = 0; n < 10; ++n)
+    if (Levels().career.at(n).kind == content::LevelKind::Checkpoints)
+      cases.push_back({n, n + 1, 1000 * n + 300, n + 2});
   // A fresh install finishing its first level: the level selection stored one unlocked level
   // and nothing else.
   cases.push_back({0, 1, 0, 2});
@@ -97,6 +101,133 @@ INSTANTIATE_TEST_SUITE_P(Shipped, CareerLevelRun, ::testing::ValuesIn(CareerCase
                            return (c.coinsBefore == 0 ? "FreshInstallLevel" : "Level") +
                                   std::to_string(c.level + 1);
                          });
+
+// A career chase level from the main menu: the objective, the slow-motion intro once it is
+// read (the car held, the driving controls away), the 200 s countdown, the autopilot's catch
+// inside 70 % of it, and the complete panel with the level's reward and the next unlocked.
+class CareerChaseRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(CareerChaseRun, FromTheMenusTheIntroTheCountdownTheCatchAndTheCompletePanel) {
+  const int n = GetParam();
+  const content::CareerLevel& lv = Levels().career.at(n);
+  ASSERT_EQ(lv.kind, content::LevelKind::Chase);
+  DrivingRun run("chase" + std::to_string(n + 1),
+                 {{"UnlockedLevels", n + 1}, {"TotalCoins", 700}, {"isFreeMode", 0}}, "",
+                 "MainMenu");
+  ASSERT_TRUE(run.started());
+  const int errorsAtStart = log::ErrorCount();
+  // Buttons under a full-screen advert take no press: wait for it to close.
+  auto press = [&](const std::string& path) {
+    const bool clear = run.RunUntil(
+        [&] { return !run.Shown("Adverts/Interstitial") && !run.Shown("Adverts/Video"); }, 15.0);
+    return clear && run.Click(path);
+  };
+  ASSERT_TRUE(run.RunUntil([&] { return run.engine().activeSceneName() == "MainMenu"; }, 10));
+  run.Run(1.0);
+  ASSERT_TRUE(press("MainMenuCanvas/MainMenu/Play"));
+  run.Run(0.8);
+  ASSERT_TRUE(press("MainMenuCanvas/ModePanel/Window/Next"));
+  run.Run(0.8);
+  ASSERT_TRUE(press("MainMenuCanvas/CareerPanel/Window/Play"));
+  ASSERT_TRUE(run.RunUntil([&] { return run.engine().activeSceneName() == "LevelSelection"; }, 10));
+  run.Run(1.0);
+  ASSERT_TRUE(press("LevelSelectionCanvas/LevelSelection/Levels/Level" + std::to_string(n + 1)));
+  ASSERT_TRUE(press("LevelSelectionCanvas/LevelSelection/Next"));
+  ASSERT_TRUE(run.RunUntil([&] { return run.engine().activeSceneName() == "Gameplay"; }, 10));
+  EXPECT_EQ(run.prefs().GetInt("SelectedLevel"), n);
+
+  // The objective first; nothing moves until it is read.
+  ASSERT_TRUE(run.RunUntil([&] { return run.Shown("GameplayCanvas/ObjectivePanel"); }, 5));
+  EXPECT_EQ(game::GameplayController::Instance->LevelObjectiveText->text, lv.objective);
+  EXPECT_FALSE(run.Shown("GameplayCanvas/Hud/CheckpointSlot")) << "a chase counts no gates";
+  run.Run(2.0);
+  EXPECT_FALSE(run.Shown("Career/Level" + std::to_string(n + 1) + "/Chase/ChaseAnim"));
+  ASSERT_TRUE(press(kObjectiveOk));
+
+  // The intro, in slow motion, with the car held where it starts.
+  ASSERT_TRUE(run.RunUntil([&] { return run.engine().time().timeScale() < 0.5f; }, 3.0));
+  EXPECT_TRUE(run.Shown("Career/Level" + std::to_string(n + 1) + "/Chase/ChaseAnim"));
+  EXPECT_FALSE(run.Shown("GameplayCanvas/DrivingControls"));
+  const Vector3 heldAt = run.car().transform().position();
+  run.Run(1.5);
+  EXPECT_LT(Vector3::Distance(run.car().transform().position(), heldAt), 0.3f) << "held";
+
+  // Back to full speed: the countdown from 03:20 and the chase.
+  ASSERT_TRUE(run.RunUntil([&] { return run.engine().time().timeScale() > 0.9f; }, 5.0));
+  ASSERT_TRUE(run.RunUntil([&] { return run.Shown("GameplayCanvas/Hud/TimeSlot"); }, 0.5));
+  run.Run(1.0 / 60);
+  EXPECT_EQ(game::Timer::Instance->TimerText->text, "03:20");
+  const double chaseFrom = run.now();
+  const bool done =
+      run.RunUntil([&] { return run.Shown(kCompletePanel); }, 0.7 * lv.chase.timeLimit / 60.0);
+  ASSERT_TRUE(done) << lv.name << ": no catch after " << run.now() - chaseFrom << " s; car at "
+                    << run.Where();
+  ::testing::Test::RecordProperty("seconds", std::to_string(run.now() - chaseFrom));
+  EXPECT_FALSE(run.Shown(kTimeUpPanel));
+  EXPECT_FALSE(run.Shown("Career/Level" + std::to_string(n + 1) + "/Chase"))
+      << "the chase is cleared away";
+  EXPECT_EQ(run.prefs().GetInt("UnlockedLevels"), n + 2);
+  EXPECT_EQ(run.prefs().GetInt("TotalCoins"), 700 + 500) << "the level's reward only";
+  EXPECT_EQ(log::ErrorCount(), errorsAtStart) << "no error lines on the way";
+}
+
+// A level with a fail zone: driven off the road into the zone the chain tempts it across,
+// the level ends on the failed panel, the car stops behind it and nothing is paid.
+class CareerFailZoneRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(CareerFailZoneRun, DrivenIntoItsZoneTheLevelEndsOnTheFailedPanel) {
+  const int n = GetParam();
+  const content::CareerLevel& lv = Levels().career.at(n);
+  ASSERT_FALSE(lv.failZones.empty());
+  const content::FailZone& zone = lv.failZones.front();
+  DrivingRun run("failzone" + std::to_string(n + 1),
+                 {{"SelectedLevel", n}, {"UnlockedLevels", n + 1}, {"TotalCoins", 40}});
+  ASSERT_TRUE(run.started());
+  run.Run(0.5);
+  ASSERT_TRUE(run.Click(kObjectiveOk));
+  const std::string zonePath = "Career/Level" + std::to_string(n + 1) + "/FailZones/" + zone.name;
+  ASSERT_TRUE(run.Find(zonePath)) << "the zone stands in the level being played";
+
+  // The player takes the wheel: from just off the zone's edge, straight at it.
+  GameObject& car = run.car();
+  car.GetComponent<game::Autopilot>()->setEnabled(false);
+  auto* controller = car.GetComponent<CarController>();
+  controller->playerControlled = false;
+  const Vector3 centre = zone.pose.position;
+  const Vector3 from = centre + Vector3{zone.size.x * 0.5f + 6, content::placement::kCarHeight, 0};
+  car.GetComponent<Rigidbody>()->setVelocity(Vector3::zero());
+  car.transform().SetPositionAndRotation(from, Quaternion::LookRotation(centre - from));
+  controller->input = {};
+  controller->input.throttle = 1;
+  ASSERT_TRUE(run.RunUntil([&] { return run.Shown("GameplayCanvas/FailedPanel"); }, 8.0))
+      << lv.name << ": car at " << run.Where();
+  EXPECT_FALSE(run.Shown(kCompletePanel));
+  EXPECT_FALSE(game::Timer::Instance->isRunning) << "the clock stops";
+  run.Run(3.0);
+  EXPECT_LT(car.GetComponent<Rigidbody>()->velocity().magnitude(), 0.5f) << "held behind the panel";
+  EXPECT_EQ(run.prefs().GetInt("TotalCoins"), 40);
+  EXPECT_EQ(run.prefs().GetInt("UnlockedLevels"), n + 1);
+}
+
+std::vector<int> FailZoneLevels() {
+  std::vector<int> out;
+  for (size_t i = 0; i < Levels().career.size(); ++i)
+    if (!Levels().career[i].failZones.empty()) out.push_back(static_cast<int>(i));
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, CareerFailZoneRun, ::testing::ValuesIn(FailZoneLevels()),
+                         [](const auto& i) { return "Level" + std::to_string(i.param + 1); });
+
+std::vector<int> ChaseLevels() {
+  std::vector<int> out;
+  for (size_t i = 0; i < Levels().career.size(); ++i)
+    if (Levels().career[i].kind == content::LevelKind::Chase) out.push_back(static_cast<int>(i));
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, CareerChaseRun, ::testing::ValuesIn(ChaseLevels()),
+                         [](const auto& i) { return "Level" + std::to_string(i.param + 1); });
 
 TEST(FreeRun, TheAutopilotTakesTheTimedRunAndEndsItOnThePausePanelInsideSeventyPercentOfItsTime) {
   ASSERT_GE(Levels().free.checkpointJobs.size(), 2u);

@@ -132,7 +132,17 @@ TEST_P(DriveLevel, ThroughEveryCheckpointInsideSeventyPercentOfTheLimit) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, DriveLevel, ::testing::Range(0, 10),
+// The checkpoint levels (a chase level has no chain; its scenario test drives it).
+std::vector<int> CheckpointLevels() {
+  std::vector<int> out;
+  if (auto table = content::LoadLevelTable(content::ShippedLevelTablePath()))
+    for (size_t i = 0; i < table->career.size(); ++i)
+      if (table->career[i].kind == content::LevelKind::Checkpoints)
+        out.push_back(static_cast<int>(i));
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, DriveLevel, ::testing::ValuesIn(CheckpointLevels()),
                          [](const auto& i) { return "Level" + std::to_string(i.param + 1); });
 
 TEST(DriveFreeRun, BothRunsAreDrivenAndTheTimedOneInsideSeventyPercentOfItsTime) {

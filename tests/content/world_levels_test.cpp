@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "content/world/city_plan.h"
 #include "content/world/level_table.h"
@@ -50,10 +52,14 @@ bool AlongRoad(const Pose& p) {
 TEST(LevelTable, ShippedTableHasTenLevelsAndTheFreeMapJobs) {
   const LevelTable& t = Shipped();
   ASSERT_EQ(t.career.size(), 10u);
-  int untimed = 0;
+  int untimed = 0, chases = 0, withZones = 0;
   std::set<std::string> names;
   for (const auto& l : t.career) {
-    untimed += !l.timed;
+    const bool chase = l.kind == content::LevelKind::Chase;
+    chases += chase;
+    untimed += !chase && !l.timed;
+    withZones += !l.failZones.empty();
+    EXPECT_FALSE(chase && l.timed) << l.name << ": a chase keeps its own countdown";
     EXPECT_FALSE(l.objective.empty()) << l.name;
     EXPECT_TRUE(names.insert(l.name).second) << "two levels called " << l.name;
     EXPECT_EQ(l.checkpointTotal, static_cast<int>(l.checkpoints.size())) << l.name;
@@ -62,7 +68,9 @@ TEST(LevelTable, ShippedTableHasTenLevelsAndTheFreeMapJobs) {
     }
   }
   EXPECT_GE(untimed, 2);
-  EXPECT_LE(untimed, 4) << "most levels are timed";
+  EXPECT_LE(untimed, 3) << "most checkpoint levels are timed";
+  EXPECT_GE(chases, 2);
+  EXPECT_GE(withZones, 3);
   ASSERT_EQ(t.free.checkpointJobs.size(), 2u);
   EXPECT_FALSE(t.free.checkpointJobs[0].timed);
   EXPECT_TRUE(t.free.checkpointJobs[1].timed);
@@ -136,9 +144,14 @@ TEST(LevelTable, NoChainAsksForATurnRoundInTheRoad) {
 
 TEST(LevelTable, LevelsGrowHarder) {
   const LevelTable& t = Shipped();
-  float lastSpeed = 0;
+  float lastSpeed = 0, lastFleeing = 0;
   size_t lastCount = 0;
   for (const auto& l : t.career) {
+    if (l.kind == content::LevelKind::Chase) {
+      EXPECT_GT(l.chase.speed, lastFleeing) << l.name << ": each chase's car is faster";
+      lastFleeing = l.chase.speed;
+      continue;
+    }
     EXPECT_GE(l.checkpoints.size(), lastCount) << l.name;
     lastCount = l.checkpoints.size();
     if (!l.timed) continue;
@@ -178,6 +191,15 @@ TEST(LevelTable, JobsStandClearOfParkedCarsAndHazardsMatchTheMap) {
   }
   for (const Vector3& p : t.free.chase.route)
     EXPECT_TRUE(CityRoads().OnRoad(p, 0.5f)) << p.x << "," << p.z;
+  for (const auto& l : t.career) {
+    if (l.kind != content::LevelKind::Chase) continue;
+    for (const Vector3& p : l.chase.route)
+      EXPECT_TRUE(CityRoads().OnRoad(p, 0.5f)) << l.name << " " << p.x << "," << p.z;
+    // The fleeing car starts ahead of the player's, on its route, the way it faces.
+    const Vector3 ahead = l.chase.carStart.position - l.start.position;
+    EXPECT_GT(Vector3::Dot(ahead, l.start.forward()), 30.0f) << l.name;
+    EXPECT_LT(Vector3::Distance(l.chase.carStart.position, l.chase.route.front()), 0.5f) << l.name;
+  }
   for (const Vector3& c : t.free.coins)
     EXPECT_TRUE(CityRoads().OnRoad(c, 0.5f)) << c.x << "," << c.z;
   for (const auto& trap : t.free.speedTraps) {
@@ -194,6 +216,74 @@ TEST(LevelTable, JobsStandClearOfParkedCarsAndHazardsMatchTheMap) {
     EXPECT_TRUE(matched) << z.name;
     auto r = CityRoads().Nearest(z.pose.position);
     EXPECT_GT(r.distance, std::max(z.size.x, z.size.y) * 0.5f) << z.name << " lies on a road";
+  }
+}
+
+// A career level's zone is a hazard of the map that a leg of its chain would cross as the
+// crow flies while the roads go round it: a short cut that fails the level.
+TEST(LevelTable, CareerFailZonesLieOnTheShortCutsTheRoadsGoRound) {
+  const content::CityPlan& city = content::City();
+  auto inside = [](const content::FailZone& z, const Vector3& p) {
+    const Vector3 d = p - z.pose.position;
+    return std::fabs(d.x) < z.size.x * 0.5f && std::fabs(d.z) < z.size.y * 0.5f;
+  };
+  for (const auto& l : Shipped().career) {
+    for (const auto& z : l.failZones) {
+      EXPECT_NEAR(z.pose.heading, 0.0f, 1e-3f) << l.name << " " << z.name;
+      bool matched = false;
+      for (const auto& h : city.hazards)
+        matched |= (h.centre - Vector3(z.pose.position.x, 0, z.pose.position.z)).magnitude() < 1;
+      EXPECT_TRUE(matched) << l.name << ": " << z.name << " is not on a hazard of the map";
+      bool tempted = false;
+      Vector3 prev = l.start.position;
+      for (const Pose& cp : l.checkpoints) {
+        bool crosses = false;
+        for (int i = 1; i < 20; ++i)
+          crosses |= inside(z, Vector3::Lerp(prev, cp.position, i / 20.f));
+        const float straight = Vector3::Distance(prev, cp.position);
+        if (crosses && CityRoads().RouteLength(prev, cp.position) > 1.5f * straight) tempted = true;
+        for (const Vector3& p : CityRoads().Route(prev, cp.position))
+          EXPECT_FALSE(inside(z, p)) << l.name << ": the road passes through " << z.name;
+        prev = cp.position;
+      }
+      EXPECT_TRUE(tempted) << l.name << ": no leg of the chain is tempted across " << z.name;
+    }
+  }
+}
+
+// The README's career table names the shipped levels in order, with their kinds and limits.
+TEST(LevelTable, TheReadmesLadderIsTheShippedOne) {
+  std::ifstream in(std::string(KB_TEST_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(in) << "README.md not found";
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("| ", 0) != 0 || line.size() < 4 || !std::isdigit(line[2])) continue;
+    std::vector<std::string> cells;
+    std::stringstream ss(line.substr(1));
+    for (std::string cell; std::getline(ss, cell, '|');) {
+      const size_t a = cell.find_first_not_of(' '), b = cell.find_last_not_of(' ');
+      cells.push_back(a == std::string::npos ? "" : cell.substr(a, b - a + 1));
+    }
+    rows.push_back(cells);
+  }
+  const auto& career = Shipped().career;
+  ASSERT_EQ(rows.size(), career.size());
+  for (size_t i = 0; i < career.size(); ++i) {
+    const auto& l = career[i];
+    ASSERT_GE(rows[i].size(), 6u) << i;
+    EXPECT_EQ(rows[i][0], std::to_string(i + 1));
+    EXPECT_EQ(rows[i][1], l.name);
+    const bool chase = l.kind == content::LevelKind::Chase;
+    EXPECT_EQ(rows[i][2].find("car chase") == 0, chase) << l.name;
+    const int seconds =
+        static_cast<int>(std::lround((chase ? l.chase.timeLimit : l.timeLimit) / 60));
+    char limit[16];
+    std::snprintf(limit, sizeof limit, "%d:%02d", seconds / 60, seconds % 60);
+    if (chase || l.timed)
+      EXPECT_EQ(rows[i][4].rfind(limit, 0), 0u) << l.name << " limit " << rows[i][4];
+    else
+      EXPECT_EQ(rows[i][4], "none") << l.name;
+    EXPECT_EQ(rows[i][5].empty(), l.failZones.empty()) << l.name;
   }
 }
 
@@ -284,6 +374,15 @@ TEST(LevelTable, BrokenFilesGiveOneErrorLineWithTheirPlace) {
       {"fractional reward", Replace(v, "\"reward\": 200", "\"reward\": 2.5"),
        "levels.json:", "whole number"},
       {"not an object", "[1, 2]", "levels.json:1:1:", "expected an object"},
+      {"unknown kind", Replace(v, "\"timed\": true,", "\"kind\": \"race\", \"timed\": true,"),
+       "levels.json:7:", "career[0].kind: expected \"checkpoints\" or \"chase\""},
+      {"chase without its car", Replace(v, "\"timed\": true,", "\"kind\": \"chase\","),
+       "levels.json:3:5:", "career[0]: \"chase\" is missing"},
+      {"zone without a size",
+       Replace(v, "\"timed\": true,",
+               "\"failZones\": [{\"name\": \"Pond\", \"at\": [0, 0], \"heading\": 0}], \"timed\": "
+               "true,"),
+       "levels.json:7:", "career[0].failZones[0]: \"size\" is missing"},
   };
   for (const Broken& c : cases) {
     LogCapture log;

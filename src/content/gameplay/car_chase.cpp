@@ -56,18 +56,27 @@ class ChaseCarHitRelay : public Behaviour {
 
 void BuildCarChase(Engine& e, Assets& assets, const LevelTable& table, GameplayHud& hud,
                    Transform& freeRoot, game::Timer& sceneTimer, GameObject& drivingCamera) {
-  const ChaseJob& job = table.free.chase;
+  BuildChase(e, assets, table.free.chase, hud, freeRoot, sceneTimer, drivingCamera, true,
+             "CarChaseStarter");
+}
+
+ChaseSet BuildChase(Engine& e, Assets& assets, const ChaseJob& job, GameplayHud& hud,
+                    Transform& parent, game::Timer& sceneTimer, GameObject& drivingCamera,
+                    bool offered, const std::string& name) {
   // The scene's own timer and camera: while a scene is being built the singletons and the
   // tagged camera still belong to the scene it replaces.
   Timer* timer = &sceneTimer;
   GameObject* mainCamera = &drivingCamera;
-  auto& set = e.CreateObject("CarChaseStarter", &freeRoot);
+  auto& set = e.CreateObject(name, &parent);
   auto& zone = e.CreateObject("Starter", &set.transform());
-  zone.transform().SetPositionAndRotation(job.starter.position, job.starter.rotation());
-  auto& box = zone.AddComponent<BoxCollider>();
-  box.setIsTrigger(true);
-  box.setSize(placement::kStarterSize);
-  box.setCenter({0, placement::kStarterSize.y / 2, 0});
+  const Pose& at = offered ? job.starter : job.playerPosition;
+  zone.transform().SetPositionAndRotation(at.position, at.rotation());
+  if (offered) {
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.setIsTrigger(true);
+    box.setSize(placement::kStarterSize);
+    box.setCenter({0, placement::kStarterSize.y / 2, 0});
+  }
   auto& place = e.CreateObject("PlayerPosition", &zone.transform());
   place.transform().SetPositionAndRotation(job.playerPosition.position,
                                            job.playerPosition.rotation());
@@ -82,7 +91,8 @@ void BuildCarChase(Engine& e, Assets& assets, const LevelTable& table, GameplayH
   mover.speed = job.speed;
   mover.turnRadius = job.turnRadius;
   auto& hit = car.AddComponent<CollisionScript>();
-  hit.rewardUI = Ref<GameObject>(Caught(e, hud.canvas->transform()));
+  GameObject& reward = Caught(e, hud.canvas->transform());
+  hit.rewardUI = Ref<GameObject>(reward);
   hit.time = Ref<GameObject>(*hud.timeSlot);
   hit.timer = Ref<Timer>(*timer);
   for (Collider* c : car.GetComponentsInChildren<Collider>(true))
@@ -100,7 +110,7 @@ void BuildCarChase(Engine& e, Assets& assets, const LevelTable& table, GameplayH
   anim.SetActive(false);
 
   auto& st = zone.AddComponent<StartCarChaseLevel>();
-  st.startByItself = false;
+  st.startByItself = !offered;
   st.UI = Ref<GameObject>(*hud.jobOffer);
   st.title = Ref<Text>(*hud.jobTitle);
   st.description = Ref<Text>(*hud.jobDescription);
@@ -113,6 +123,7 @@ void BuildCarChase(Engine& e, Assets& assets, const LevelTable& table, GameplayH
   st.time = Ref<GameObject>(*hud.timeSlot);
   st.mobileControls = Ref<GameObject>(hud.controls->gameObject());
   st.MainCamera = Ref<GameObject>(*mainCamera);
+  return {&set, &zone, &reward};
 }
 
 }  // namespace kb::content

@@ -127,11 +127,26 @@ GameObject& BuildTrapMessage(Engine& e, Transform& canvas) {
   return panel;
 }
 
+/// "FailZones" under `parent`: a marked area per zone, a LevelfailonCollision on a trigger.
+void BuildZones(Engine& e, const Art& art, const std::vector<FailZone>& list, Transform& parent) {
+  GameObject& zones = e.CreateObject("FailZones", &parent);
+  for (const FailZone& z : list) {
+    GameObject& zone = e.CreateObject(z.name.empty() ? "FailZone" : z.name, &zones.transform());
+    zone.transform().SetPositionAndRotation(z.pose.position, z.pose.rotation());
+    Trigger(zone, {z.size.x, placement::kFailZoneHeight, z.size.y},
+            placement::kFailZoneHeight * 0.5f);
+    zone.AddComponent<game::LevelfailonCollision>();
+    std::shared_ptr<Mesh> floor, posts;
+    art.Zone(z.size, floor, posts);
+    Drawn(e, "Floor", zone.transform(), floor, {art.hazard}, false);
+    Drawn(e, "Posts", zone.transform(), posts, {art.barrier});
+  }
+}
+
 }  // namespace
 
 void BuildPickupsAndHazards(Engine& e, const LevelTable& table, GameplayHud& hud,
                             Transform& freeRoot, Transform& careerRoot) {
-  (void)careerRoot;
   const FreeMap& map = table.free;
   auto art = std::make_shared<Art>();
 
@@ -160,18 +175,13 @@ void BuildPickupsAndHazards(Engine& e, const LevelTable& table, GameplayHud& hud
     Drawn(e, "Line", trap.transform(), art->trapLine, {art->line}, false);
   }
 
-  GameObject& zones = e.CreateObject("FailZones", &freeRoot);
-  for (const FailZone& z : map.failZones) {
-    GameObject& zone = e.CreateObject(z.name.empty() ? "FailZone" : z.name, &zones.transform());
-    zone.transform().SetPositionAndRotation(z.pose.position, z.pose.rotation());
-    Trigger(zone, {z.size.x, placement::kFailZoneHeight, z.size.y},
-            placement::kFailZoneHeight * 0.5f);
-    zone.AddComponent<game::LevelfailonCollision>();
-    std::shared_ptr<Mesh> floor, posts;
-    art->Zone(z.size, floor, posts);
-    Drawn(e, "Floor", zone.transform(), floor, {art->hazard}, false);
-    Drawn(e, "Posts", zone.transform(), posts, {art->barrier});
-  }
+  BuildZones(e, *art, map.failZones, freeRoot);
+  // Each career level's own zones go with its content, so that they stand only in the
+  // level being played.
+  for (size_t i = 0; i < table.career.size(); ++i)
+    if (!table.career[i].failZones.empty())
+      if (Transform* level = careerRoot.Find("Level" + std::to_string(i + 1)))
+        BuildZones(e, *art, table.career[i].failZones, *level);
 }
 
 }  // namespace kb::content

@@ -188,16 +188,38 @@ void BuildCareer(Engine& e, Build& s) {
     level.SetActive(false);
     auto& start = e.CreateObject("Start", &level.transform());
     start.transform().SetPositionAndRotation(lv.start.position, lv.start.rotation());
-    BuildChain(e, s, "Checkpoints", level.transform(), lv.checkpoints);
+    const bool chase = lv.kind == LevelKind::Chase;
+    // A chase level's chase is built with the driving camera (BuildCareerChases).
+    if (!chase) BuildChain(e, s, "Checkpoints", level.transform(), lv.checkpoints);
     LevelInfo info;
     info.playerPos = Ref<Transform>(start.transform());
     info.isTimedLevel = lv.timed;
     info.levelTime = lv.timeLimit;
-    info.isCheckpointLevel = true;
+    info.isCheckpointLevel = !chase;
     info.totalCheckPoints = lv.checkpointTotal;
     info.levelObjective = lv.objective;
     info.LevelObject = Ref<GameObject>(level);
     s.levels.push_back(info);
+  }
+}
+
+/// The chases of the career's chase levels, each in its level's object. The chase starts
+/// once the player has read the objective: the OK button wakes the level's starter, which
+/// runs the intro half a second later. Their "caught" messages join `rewards`.
+void BuildCareerChases(Engine& e, Assets& assets, Build& s, GameObject& cam,
+                       std::vector<GameObject*>& rewards) {
+  for (size_t i = 0; i < s.layout.career.size(); ++i) {
+    const CareerLevel& lv = s.layout.career[i];
+    if (lv.kind != LevelKind::Chase) continue;
+    GameObject& level = *s.levels[i].LevelObject;
+    ChaseSet chase =
+        BuildChase(e, assets, lv.chase, s.hud, level.transform(), *s.timer, cam, false, "Chase");
+    chase.starter->SetActive(false);
+    rewards.push_back(chase.reward);
+    Ref<GameObject> starter(*chase.starter);
+    s.hud.objectiveOk->onClick.AddPersistentListener([starter] {
+      if (starter) starter->SetActive(true);
+    });
   }
 }
 
@@ -263,6 +285,8 @@ void BuildController(Engine& e, Assets& assets, std::shared_ptr<Build> sp) {
   BuildPickDropJob(e, assets, s.layout, s.hud, s.free->transform(), cam);
   BuildCarChase(e, assets, s.layout, s.hud, s.free->transform(), *s.timer, cam);
   LinkJobStarters(s.free->transform());
+  std::vector<GameObject*> rewards;
+  BuildCareerChases(e, assets, s, cam, rewards);
 
   // The car stands still while a cutscene, the chase intro or a panel has the screen.
   auto& hold = e.CreateObject("CarHold").AddComponent<CarHold>();
@@ -271,6 +295,7 @@ void BuildController(Engine& e, Assets& assets, std::shared_ptr<Build> sp) {
   for (GameObject* p : {s.hud.objectivePanel, s.hud.pausePanel, s.hud.completePanel,
                         s.hud.failedPanel, s.hud.timeUpPanel, s.hud.rewardPopup})
     hold.panels.emplace_back(*p);
+  for (GameObject* p : rewards) hold.panels.emplace_back(*p);
   for (const char* name : {"ChaseReward", "PickDropReward"})
     if (Transform* p = s.hud.canvas->transform().Find(name))
       hold.panels.emplace_back(p->gameObject());

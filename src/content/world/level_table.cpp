@@ -205,11 +205,58 @@ class Reader {
   }
 };
 
+// The fleeing car of a chase: "carStart", "route", "loop", "speed", "turnRadius".
+void ReadChaseRun(const Reader& r, const json& ch, const Path& chPath, ChaseJob& c) {
+  using R = Reader;
+  const float car = placement::kCarHeight;
+  c.carStart = r.PoseAt(r.At(ch, chPath, "carStart"), R::Sub(chPath, "carStart"), car);
+  const Path routePath = R::Sub(chPath, "route");
+  const json& route = r.Array(r.At(ch, chPath, "route"), routePath);
+  if (route.size() < 2) throw DataError{routePath, "a route needs at least two points"};
+  c.route.clear();
+  for (size_t i = 0; i < route.size(); ++i)
+    c.route.push_back(r.Point(route[i], R::Sub(routePath, i), car));
+  c.loop = r.Flag(r.At(ch, chPath, "loop"), R::Sub(chPath, "loop"));
+  c.speed = r.Positive(r.At(ch, chPath, "speed"), R::Sub(chPath, "speed"));
+  c.turnRadius = r.Number(r.At(ch, chPath, "turnRadius"), R::Sub(chPath, "turnRadius"));
+}
+
+std::vector<FailZone> ReadZones(const Reader& r, const json& v, const Path& zonesPath) {
+  using R = Reader;
+  std::vector<FailZone> out;
+  const json& zones = r.Array(v, zonesPath);
+  for (size_t i = 0; i < zones.size(); ++i) {
+    const Path p = R::Sub(zonesPath, i);
+    FailZone z;
+    z.name = r.Text(r.At(zones[i], p, "name"), R::Sub(p, "name"));
+    z.pose = r.PoseAt(zones[i], p, placement::kGroundHeight);
+    z.size = r.Size(r.At(zones[i], p, "size"), R::Sub(p, "size"));
+    out.push_back(z);
+  }
+  return out;
+}
+
 CareerLevel ReadLevel(const Reader& r, const json& v, const Path& path) {
   CareerLevel l;
   l.name = r.Text(r.At(v, path, "name"), Reader::Sub(path, "name"));
   l.objective = r.Text(r.At(v, path, "objective"), Reader::Sub(path, "objective"));
   l.start = r.PoseAt(r.At(v, path, "start"), Reader::Sub(path, "start"), placement::kCarHeight);
+  // "kind" may be left out for a checkpoint level.
+  if (v.contains("kind")) {
+    const Path kindPath = Reader::Sub(path, "kind");
+    const std::string kind = r.Text(v["kind"], kindPath);
+    if (kind == "chase")
+      l.kind = LevelKind::Chase;
+    else if (kind != "checkpoints")
+      throw DataError{kindPath, "expected \"checkpoints\" or \"chase\""};
+  }
+  if (v.contains("failZones"))
+    l.failZones = ReadZones(r, v["failZones"], Reader::Sub(path, "failZones"));
+  if (l.kind == LevelKind::Chase) {
+    ReadChaseRun(r, r.At(v, path, "chase"), Reader::Sub(path, "chase"), l.chase);
+    l.chase.playerPosition = l.start;
+    return l;
+  }
   l.timed = r.Flag(r.At(v, path, "timed"), Reader::Sub(path, "timed"));
   l.timeLimit = r.TimeLimit(v, path, l.timed);
   l.checkpoints = r.Chain(r.At(v, path, "checkpoints"), Reader::Sub(path, "checkpoints"));
@@ -261,15 +308,7 @@ FreeMap ReadFree(const Reader& r, const json& v, const Path& path) {
   f.chase.starter = r.PoseAt(r.At(ch, chPath, "starter"), R::Sub(chPath, "starter"), ground);
   f.chase.playerPosition =
       r.PoseAt(r.At(ch, chPath, "playerPosition"), R::Sub(chPath, "playerPosition"), car);
-  f.chase.carStart = r.PoseAt(r.At(ch, chPath, "carStart"), R::Sub(chPath, "carStart"), car);
-  const Path routePath = R::Sub(chPath, "route");
-  const json& route = r.Array(r.At(ch, chPath, "route"), routePath);
-  if (route.size() < 2) throw DataError{routePath, "a route needs at least two points"};
-  for (size_t i = 0; i < route.size(); ++i)
-    f.chase.route.push_back(r.Point(route[i], R::Sub(routePath, i), car));
-  f.chase.loop = r.Flag(r.At(ch, chPath, "loop"), R::Sub(chPath, "loop"));
-  f.chase.speed = r.Positive(r.At(ch, chPath, "speed"), R::Sub(chPath, "speed"));
-  f.chase.turnRadius = r.Number(r.At(ch, chPath, "turnRadius"), R::Sub(chPath, "turnRadius"));
+  ReadChaseRun(r, ch, chPath, f.chase);
   f.chase.timeLimit = r.Positive(r.At(ch, chPath, "timeLimit"), R::Sub(chPath, "timeLimit"));
 
   const Path coinsPath = R::Sub(path, "coins");
@@ -291,16 +330,7 @@ FreeMap ReadFree(const Reader& r, const json& v, const Path& path) {
     f.speedTraps.push_back(t);
   }
 
-  const Path zonesPath = R::Sub(path, "failZones");
-  const json& zones = r.Array(r.At(v, path, "failZones"), zonesPath);
-  for (size_t i = 0; i < zones.size(); ++i) {
-    const Path p = R::Sub(zonesPath, i);
-    FailZone z;
-    z.name = r.Text(r.At(zones[i], p, "name"), R::Sub(p, "name"));
-    z.pose = r.PoseAt(zones[i], p, ground);
-    z.size = r.Size(r.At(zones[i], p, "size"), R::Sub(p, "size"));
-    f.failZones.push_back(z);
-  }
+  f.failZones = ReadZones(r, r.At(v, path, "failZones"), R::Sub(path, "failZones"));
   return f;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The driving scene's designer data (data/levels.json): the ten career levels with their
-// start points, objectives, time limits and checkpoint chains, and the free-drive map's
-// jobs (two checkpoint runs, pick-and-drop, the car chase) with its coins, speed traps
-// and fail zones.
+// start points, objectives, time limits, checkpoint chains or chases, and fail zones, and
+// the free-drive map's jobs (two checkpoint runs, pick-and-drop, the car chase) with its
+// coins, speed traps and fail zones.
 //
 // Positions in the file are [x, z] on the map (metres); headings are degrees (0 north,
 // 90 east). The loader gives each position the height its use needs: car poses stand
@@ -34,22 +34,6 @@ inline constexpr Vector3 kSpeedTrapSize{11, 4, 2};
 /// Fail zones are this tall.
 inline constexpr float kFailZoneHeight = 3;
 }  // namespace placement
-
-/// One career level.
-struct CareerLevel {
-  std::string name;
-  /// Shown on the objective panel.
-  std::string objective;
-  /// Where the car is put (its root's pose).
-  Pose start;
-  bool timed = false;
-  /// Timer units, 60 per second; 0 when untimed.
-  float timeLimit = 0;
-  /// The checkpoint counter's total (equals checkpoints.size()).
-  int checkpointTotal = 0;
-  /// The chain in driving order, each gate turned to face the way the car arrives.
-  std::vector<Pose> checkpoints;
-};
 
 /// A checkpoint run offered by a job starter in the free map.
 struct CheckpointJob {
@@ -95,6 +79,38 @@ struct FailZone {
   Pose pose;
   /// Across and along the pose's heading, metres.
   Vector2 size;
+};
+
+/// What a career level asks of the player.
+enum class LevelKind {
+  /// Drive a chain of checkpoints, timed or not.
+  Checkpoints,
+  /// Catch the fleeing car before the chase's own countdown runs out.
+  Chase,
+};
+
+/// One career level.
+struct CareerLevel {
+  std::string name;
+  /// Shown on the objective panel.
+  std::string objective;
+  /// Where the car is put (its root's pose).
+  Pose start;
+  LevelKind kind = LevelKind::Checkpoints;
+  /// A timed checkpoint level (a chase keeps its own countdown and is never "timed").
+  bool timed = false;
+  /// Timer units, 60 per second; 0 when untimed.
+  float timeLimit = 0;
+  /// The checkpoint counter's total (equals checkpoints.size()); 0 for a chase.
+  int checkpointTotal = 0;
+  /// The chain in driving order, each gate turned to face the way the car arrives; empty
+  /// for a chase.
+  std::vector<Pose> checkpoints;
+  /// A chase level's fleeing car and its route; the chase starts once the objective is
+  /// confirmed, with the player's car where it stands (`starter` is not used).
+  ChaseJob chase;
+  /// Areas that fail the level when the car drives into them.
+  std::vector<FailZone> failZones;
 };
 
 struct FreeMap {

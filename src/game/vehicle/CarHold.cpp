@@ -21,17 +21,9 @@ bool CarHold::ShouldHold() const {
   return false;
 }
 
-// Both before the car's physics steps and every frame, so that a panel opened by a button
-// or a delayed call holds the car from the next step on.
+// The car reads its input in its physics step, so the hold is decided just before it: a
+// panel opened by a button or a delayed call holds the car from the next step on.
 void CarHold::FixedUpdate() {
-  Apply();
-}
-
-void CarHold::Update() {
-  Apply();
-}
-
-void CarHold::Apply() {
   GameObject* player = FindWithTag("Player");
   if (!player) return;
   if (CarController* car = player->GetComponent<CarController>()) car->holdOnBrakes = ShouldHold();

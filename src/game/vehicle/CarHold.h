@@ -25,11 +25,8 @@ class CarHold : public Behaviour {
   /// Whether the car is to be held now.
   bool ShouldHold() const;
 
+  /// Before each of the car's physics steps.
   void FixedUpdate() override;
-  void Update() override;
-
- private:
-  void Apply();
 };
 
 }  // namespace kb::game
