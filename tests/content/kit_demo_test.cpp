@@ -20,6 +20,7 @@
 #include "game/vehicle/kit/car.h"
 #include "game/vehicle/kit/collisionSound.h"
 #include "game/vehicle/kit/help.h"
+#include "game/vehicle/kit/skidMarks.h"
 #include "platform/app/app_options.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio.h"
@@ -135,6 +136,22 @@ TEST(KitDemo, PullsAwaySkiddingChangesUpAndCrashesIntoTheWall) {
   float mostRevTurn = 0;
   bool crashed = false;
   float crashSpeed = 0;
+  // The car's four sounds: engine, skid, rolling, bump.
+  std::vector<AudioSource*> sounds = run.Get("KitCar/Sounds").GetComponents<AudioSource>();
+  ASSERT_EQ(sounds.size(), 4u);
+  bool skidHeard = false, skidWithoutSkidding = false, enginePitchFollows = true;
+  float mostRolling = 0;
+  run.watchers_.push_back([&] {
+    bool skidding = false;
+    for (const char* w : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"})
+      skidding = skidding ||
+                 carObj.transform().Find(w)->gameObject().GetComponent<game::skidMarks>()->skid;
+    skidHeard = skidHeard || (skidding && sounds[1]->isPlaying());
+    skidWithoutSkidding = skidWithoutSkidding || (!skidding && sounds[1]->isPlaying());
+    enginePitchFollows =
+        enginePitchFollows && std::fabs(sounds[0]->pitch() - gears.currentPitch * 0.5f) < 1e-4f;
+    mostRolling = std::max(mostRolling, sounds[2]->volume());
+  });
   run.watchers_.push_back([&] {
     topGear = std::max(topGear, gears.currentGear);
     shifted = shifted || gears.shiftinGear;
@@ -163,6 +180,11 @@ TEST(KitDemo, PullsAwaySkiddingChangesUpAndCrashesIntoTheWall) {
   EXPECT_TRUE(shifted);
   EXPECT_GT(mostSpeedTurn, 45) << "the speedometer shows the speed";
   EXPECT_GT(mostRevTurn, 30) << "the rev counter climbs through each gear";
+  EXPECT_TRUE(skidHeard) << "the skid sound plays while the rear tyres spin";
+  EXPECT_FALSE(skidWithoutSkidding);
+  EXPECT_TRUE(enginePitchFollows) << "the engine sings at half the gearbox's pitch";
+  EXPECT_TRUE(sounds[0]->isPlaying());
+  EXPECT_NEAR(mostRolling, 0.7f, 0.02f) << "the rolling sound up to its limit";
 
   // Every piece laid pulling away goes the frame it turns five seconds old, unfaded.
   run.input().KeyUp("Up");
@@ -175,6 +197,33 @@ TEST(KitDemo, PullsAwaySkiddingChangesUpAndCrashesIntoTheWall) {
     EXPECT_FLOAT_EQ(m.alphaAtEnd, 0.6f);
   }
   EXPECT_GT(judged, 5);
+}
+
+TEST(KitDemo, JumpsTheRampWithABumpWhileTheParkedCarStaysSilent) {
+  KitDemoRun run;
+  ASSERT_TRUE(run.started());
+  GameObject& carObj = run.Get("KitCar");
+  // Lined up with the ramp, 40 m short of it.
+  carObj.transform().setPosition({-10, 0.15f, 20});
+  run.Run(0.5);
+  std::vector<AudioSource*> sounds = run.Get("KitCar/Sounds").GetComponents<AudioSource>();
+  float highest = 0;
+  bool bumped = false, bumpHeard = false;
+  run.watchers_.push_back([&] {
+    highest = std::max(highest, carObj.transform().position().y);
+    for (const char* w : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"})
+      bumped =
+          bumped || carObj.transform().Find(w)->gameObject().GetComponent<game::skidMarks>()->bump;
+    bumpHeard = bumpHeard || (bumped && sounds[3]->isPlaying());
+  });
+  run.input().KeyDown("Up");
+  run.Run(6);
+  EXPECT_GT(highest, 1.5f) << "off the ramp's top";
+  EXPECT_GT(carObj.transform().position().z, 75) << "and on past it";
+  EXPECT_TRUE(bumped) << "the wheels unload leaving the ramp";
+  EXPECT_TRUE(bumpHeard);
+  for (AudioSource* s : run.Get("ParkedKitCar/Sounds").GetComponents<AudioSource>())
+    EXPECT_FALSE(s->isPlaying()) << "the parked car makes no engine or tyre sounds";
 }
 
 TEST(KitDemo, SteersRightOnItsFrontWheelsWithTheWheelModelsOnTheColliders) {
