@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "content/world/city_plan.h"
 #include "driving_run.h"
 #include "game/vehicle/Autopilot.h"
+#include "game/vehicle/FollowCamera.h"
 #include "game/vehicle/TyreMarks.h"
 #include "platform/audio/audio.h"
 #include "platform/packages/vehicle/car_controller.h"
+#include "platform/physics/physics.h"
 #include "platform/render/render.h"
 
 namespace kb::test {
@@ -63,6 +67,52 @@ TEST(CarFeel, AHardStopLeavesSkidMarksDrawnInOneGo) {
   EXPECT_GT(marks->GetComponent<game::TyreMarks>()->liveCount(), 10);
   EXPECT_EQ(marks->GetComponents<MeshRenderer>().size(), 1u);
   EXPECT_GT(marks->GetComponent<MeshFilter>()->mesh()->triangleCount(), 20);
+}
+
+// Parked across the pavement with its back 4 m from an office block's wall, the car would
+// have the camera inside the building: the camera pulls in in front of it and sees the car.
+TEST(CarFeel, TheCameraPullsInBeforeTheHousesBehindTheCar) {
+  DrivingRun run("feel_camera", {{"SelectedLevel", 0}});
+  ASSERT_TRUE(run.started());
+  run.Run(0.5);
+  GameObject& car = run.car();
+  car.GetComponent<game::Autopilot>()->setEnabled(false);
+  CarController& controller = *car.GetComponent<CarController>();
+  controller.playerControlled = false;
+  controller.input = {0, 0, 0, true};
+  // Level 1 starts in the right-hand lane of a street: find the houses beside it, and park
+  // the car 4 m in front of their wall with its back to them.
+  const Vector3 centre =
+      car.transform().position() - car.transform().right() * content::city::kLaneOffset;
+  GameObject* cam = run.engine().FindWithTag("MainCamera");
+  ASSERT_NE(cam, nullptr);
+  Physics& physics = *run.engine().services().physics;
+  RaycastHit wall;
+  Vector3 back;
+  bool found = false;
+  for (float side : {1.0f, -1.0f}) {
+    back = car.transform().right() * side;
+    if (physics.Raycast(centre + Vector3::up() * 2, back, wall, 40) && !wall.rigidbody) {
+      found = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(found) << "no houses beside the street";
+  const Vector3 at = centre + back * (wall.distance - 4.0f);
+  car.transform().SetPositionAndRotation(at + Vector3::up() * 0.3f,
+                                         Quaternion::LookRotation(-back));
+  run.Run(1.0);
+  const Vector3 carCentre = car.transform().position() + Vector3::up() * 0.8f;
+  const Vector3 from = cam->transform().position();
+  const float nearPlane = cam->GetComponent<Camera>()->nearClipPlane;
+  RaycastHit hit;
+  const Vector3 d = (carCentre - from).normalized();
+  const bool hidden = physics.Linecast(from + d * nearPlane, carCentre, hit) &&
+                      hit.rigidbody != car.GetComponent<Rigidbody>();
+  EXPECT_FALSE(hidden) << "the view is blocked by " << hit.collider->gameObject().name();
+  // In front of the houses' wall, not inside them.
+  EXPECT_LT(Vector3::Dot(from - at, back), 4.0f);
+  EXPECT_TRUE(cam->GetComponent<game::FollowCamera>()->blocked());
 }
 
 }  // namespace
