@@ -14,6 +14,7 @@
 #include "driving_run.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/Timer.h"
+#include "game/missions/CollisionAndTriggerHandler.h"
 #include "game/vehicle/Autopilot.h"
 #include "platform/app/app_options.h"
 #include "platform/app/application.h"
@@ -73,6 +74,13 @@ TEST_P(CareerLevelRun, TheAutopilotDrivesTheChainAndTheLevelCompletesWithItsRewa
   EXPECT_LT(run.car().GetComponent<Rigidbody>()->velocity().magnitude(), 1.0f) << lv.name;
 
   EXPECT_EQ(controller.checkpointsPassed, lv.checkpointTotal) << lv.name;
+  // Round the fail zones by the roads: none of their warnings went off.
+  for (const content::FailZone& z : lv.failZones) {
+    GameObject* ring = run.Find("Career/Level" + std::to_string(c.level + 1) + "/FailZones/" +
+                                z.name + "/WarningRing");
+    ASSERT_TRUE(ring) << lv.name << " " << z.name;
+    EXPECT_TRUE(ring->GetComponent<game::CollisionAndTriggerHandler>()) << lv.name << " " << z.name;
+  }
   EXPECT_FALSE(run.Shown("GameplayCanvas/TimeUpPanel")) << lv.name;
   EXPECT_FALSE(run.Shown("GameplayCanvas/FailedPanel")) << lv.name;
   if (lv.timed) {
@@ -194,19 +202,27 @@ TEST_P(CareerFailZoneRun, DrivenIntoItsZoneTheLevelEndsOnTheFailedPanel) {
   auto* controller = car.GetComponent<CarController>();
   controller->playerControlled = false;
   const Vector3 centre = zone.pose.position;
-  const Vector3 from = centre + Vector3{zone.size.x * 0.5f + 6, content::placement::kCarHeight, 0};
+  const Vector3 from = centre + Vector3{zone.size.x * 0.5f + 20, content::placement::kCarHeight, 0};
   car.GetComponent<Rigidbody>()->setVelocity(Vector3::zero());
   car.transform().SetPositionAndRotation(from, Quaternion::LookRotation(centre - from));
   controller->input = {};
   controller->input.throttle = 1;
   ASSERT_TRUE(run.RunUntil([&] { return run.Shown("GameplayCanvas/FailedPanel"); }, 8.0))
       << lv.name << ": car at " << run.Where();
+  // Leaving the road towards it raised the warning, once: its relay is gone.
+  ASSERT_TRUE(run.Shown("GameplayCanvas/HazardWarning")) << lv.name;
+  const Text* warning = run.Find("GameplayCanvas/HazardWarning/Text")->GetComponent<Text>();
+  EXPECT_NE(warning->text.find("ends the level"), std::string::npos) << warning->text;
+  GameObject* ring = run.Find(zonePath + "/WarningRing");
+  ASSERT_TRUE(ring);
+  EXPECT_FALSE(ring->GetComponent<game::CollisionAndTriggerHandler>());
   EXPECT_FALSE(run.Shown(kCompletePanel));
   EXPECT_FALSE(game::Timer::Instance->isRunning) << "the clock stops";
   run.Run(3.0);
   EXPECT_LT(car.GetComponent<Rigidbody>()->velocity().magnitude(), 0.5f) << "held behind the panel";
   EXPECT_EQ(run.prefs().GetInt("TotalCoins"), 40);
   EXPECT_EQ(run.prefs().GetInt("UnlockedLevels"), n + 1);
+  EXPECT_FALSE(run.Shown("GameplayCanvas/HazardWarning")) << "the warning goes after a while";
 }
 
 std::vector<int> FailZoneLevels() {

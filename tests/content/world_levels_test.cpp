@@ -223,10 +223,12 @@ TEST(LevelTable, JobsStandClearOfParkedCarsAndHazardsMatchTheMap) {
 // crow flies while the roads go round it: a short cut that fails the level.
 TEST(LevelTable, CareerFailZonesLieOnTheShortCutsTheRoadsGoRound) {
   const content::CityPlan& city = content::City();
-  auto inside = [](const content::FailZone& z, const Vector3& p) {
+  auto inside = [](const content::FailZone& z, const Vector3& p, float margin = 0) {
     const Vector3 d = p - z.pose.position;
-    return std::fabs(d.x) < z.size.x * 0.5f && std::fabs(d.z) < z.size.y * 0.5f;
+    return std::fabs(d.x) < z.size.x * 0.5f + margin && std::fabs(d.z) < z.size.y * 0.5f + margin;
   };
+  // The roads keep clear of the zone and of the ring that warns of it (plus half a road).
+  const float ring = content::placement::kFailZoneWarningMargin + 5;
   for (const auto& l : Shipped().career) {
     for (const auto& z : l.failZones) {
       EXPECT_NEAR(z.pose.heading, 0.0f, 1e-3f) << l.name << " " << z.name;
@@ -243,7 +245,7 @@ TEST(LevelTable, CareerFailZonesLieOnTheShortCutsTheRoadsGoRound) {
         const float straight = Vector3::Distance(prev, cp.position);
         if (crosses && CityRoads().RouteLength(prev, cp.position) > 1.5f * straight) tempted = true;
         for (const Vector3& p : CityRoads().Route(prev, cp.position))
-          EXPECT_FALSE(inside(z, p)) << l.name << ": the road passes through " << z.name;
+          EXPECT_FALSE(inside(z, p, ring)) << l.name << ": the road passes by " << z.name;
         prev = cp.position;
       }
       EXPECT_TRUE(tempted) << l.name << ": no leg of the chain is tempted across " << z.name;

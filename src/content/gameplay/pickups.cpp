@@ -1,11 +1,14 @@
 #include "content/gameplay/pickups.h"
 
+#include <cctype>
 #include <memory>
 #include <string>
 
 #include "content/ui/ui_kit.h"
 #include "content/world/mesh_builder.h"
 #include "game/missions/CollectCoin.h"
+#include "game/missions/CollisionAndTriggerHandler.h"
+#include "game/missions/HazardWarning.h"
 #include "game/missions/LevelfailonCollision.h"
 #include "game/missions/SpeedCheck.h"
 #include "platform/physics/box_collider.h"
@@ -17,6 +20,11 @@
 namespace kb::content {
 
 namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
 
 // Coin: a gold disc standing on edge, facing along the road's x axis.
 constexpr float kCoinRadius = 0.6f, kCoinThickness = 0.14f;
@@ -127,8 +135,28 @@ GameObject& BuildTrapMessage(Engine& e, Transform& canvas) {
   return panel;
 }
 
+// The warning line a career zone writes to when the car leaves the road towards it.
+game::HazardWarning& BuildHazardWarning(Engine& e, Transform& canvas) {
+  GameObject& panel =
+      MakeAnchored(e, "HazardWarning", canvas, {0.5f, 1.0f}, {0, -380}, {1300, 100});
+  Image& back = panel.AddComponent<Image>();
+  back.color = Color::rgb8(120, 20, 14, 200);
+  back.raycastTarget = false;
+  Text& text = MakeText(e, "Text", panel.transform(), "", 42, {0.5f, 0.5f}, {0, 0}, {1260, 90},
+                        Color::white());
+  text.raycastTarget = false;
+  text.bold = true;
+  auto& warning = panel.AddComponent<game::HazardWarning>();
+  warning.text = Ref<Text>(text);
+  panel.SetActive(false);
+  return warning;
+}
+
 /// "FailZones" under `parent`: a marked area per zone, a LevelfailonCollision on a trigger.
-void BuildZones(Engine& e, const Art& art, const std::vector<FailZone>& list, Transform& parent) {
+/// With `warning`, each zone also has a wider ring whose relay raises the warning once, the
+/// first time the car's body enters it.
+void BuildZones(Engine& e, const Art& art, const std::vector<FailZone>& list, Transform& parent,
+                game::HazardWarning* warning = nullptr) {
   GameObject& zones = e.CreateObject("FailZones", &parent);
   for (const FailZone& z : list) {
     GameObject& zone = e.CreateObject(z.name.empty() ? "FailZone" : z.name, &zones.transform());
@@ -140,6 +168,21 @@ void BuildZones(Engine& e, const Art& art, const std::vector<FailZone>& list, Tr
     art.Zone(z.size, floor, posts);
     Drawn(e, "Floor", zone.transform(), floor, {art.hazard}, false);
     Drawn(e, "Posts", zone.transform(), posts, {art.barrier});
+    if (!warning) continue;
+    GameObject& ring = e.CreateObject("WarningRing", &zone.transform());
+    Trigger(ring,
+            {z.size.x + 2 * placement::kFailZoneWarningMargin, placement::kFailZoneHeight,
+             z.size.y + 2 * placement::kFailZoneWarningMargin},
+            placement::kFailZoneHeight * 0.5f);
+    auto& relay = ring.AddComponent<game::CollisionAndTriggerHandler>();
+    relay.comparingTag = "VehicleBody";
+    relay.isTriggerToBeCalled = true;
+    relay.isDestroyAfterTrigger = true;
+    Ref<game::HazardWarning> show(*warning);
+    const std::string message = "Keep to the road: the " + Lower(z.name) + " ends the level!";
+    relay.triggerCallBack.AddPersistentListener([show, message] {
+      if (show) show->Show(message);
+    });
   }
 }
 
@@ -176,12 +219,17 @@ void BuildPickupsAndHazards(Engine& e, const LevelTable& table, GameplayHud& hud
   }
 
   BuildZones(e, *art, map.failZones, freeRoot);
+  game::HazardWarning* warning = nullptr;
+  auto careerWarning = [&]() -> game::HazardWarning* {
+    if (!warning && hud.canvas) warning = &BuildHazardWarning(e, hud.canvas->transform());
+    return warning;
+  };
   // Each career level's own zones go with its content, so that they stand only in the
   // level being played.
   for (size_t i = 0; i < table.career.size(); ++i)
     if (!table.career[i].failZones.empty())
       if (Transform* level = careerRoot.Find("Level" + std::to_string(i + 1)))
-        BuildZones(e, *art, table.career[i].failZones, *level);
+        BuildZones(e, *art, table.career[i].failZones, *level, careerWarning());
 }
 
 }  // namespace kb::content

@@ -13,7 +13,9 @@ namespace kb::content {
 /// trigger), "SpeedTraps" (a gantry per trap, a SpeedCheck on a trigger across the road)
 /// and "FailZones" (a marked area per zone, a LevelfailonCollision on a trigger box), and
 /// under `hud.canvas` the hidden "SpeedTrapMessage" every trap writes to. A career level's
-/// fail zones go under its own object ("LevelN" under `careerRoot`) as "FailZones".
+/// fail zones go under its own object ("LevelN" under `careerRoot`) as "FailZones", each with
+/// a wider "WarningRing" whose relay raises the "HazardWarning" line once when the car's
+/// body first leaves the road towards the zone.
 void BuildPickupsAndHazards(Engine& e, const LevelTable& table, GameplayHud& hud,
                             Transform& freeRoot, Transform& careerRoot);
 

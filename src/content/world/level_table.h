@@ -33,6 +33,8 @@ inline constexpr Vector3 kParkingStopSize{2.6f, 3, 5.2f};
 inline constexpr Vector3 kSpeedTrapSize{11, 4, 2};
 /// Fail zones are this tall.
 inline constexpr float kFailZoneHeight = 3;
+/// Metres round a career fail zone where the car, leaving the road towards it, is warned.
+inline constexpr float kFailZoneWarningMargin = 14;
 }  // namespace placement
 
 /// A checkpoint run offered by a job starter in the free map.
