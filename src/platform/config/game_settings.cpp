@@ -141,6 +141,8 @@ const std::vector<Field>& fields() {
       text("testDeviceId", &GameSettings::testDeviceId, isHex32, "32 hexadecimal digits"),
       number("adLatencySeconds", &GameSettings::adLatencySeconds, 0, 3600, "0 to 3600 seconds"),
       number("adFillRate", &GameSettings::adFillRate, 0, 1, "between 0 and 1"),
+      number("videoAdSeconds", &GameSettings::videoAdSeconds, 1, 600, "1 to 600 seconds"),
+      number("videoSkipSeconds", &GameSettings::videoSkipSeconds, 0, 600, "0 to 600 seconds"),
       number("headlessAdCloseSeconds", &GameSettings::headlessAdCloseSeconds, 0, 3600,
              "0 to 3600 seconds"),
       integer("bannerRetryLimit", &GameSettings::bannerRetryLimit, 0, 1000000, "0 or more",

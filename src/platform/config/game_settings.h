@@ -31,6 +31,11 @@ struct GameSettings {
   float adLatencySeconds = 0.5f;
   /// Share of advert loads that succeed, 0..1.
   float adFillRate = 0.9f;
+  /// Seconds a video advert runs (1 to 600).
+  float videoAdSeconds = 10.0f;
+  /// Seconds into a video advert after which its skip button can be pressed (0 to 600; at
+  /// or beyond the video's length it never can).
+  float videoSkipSeconds = 5.0f;
   /// In runs without a window: seconds after which a shown full-screen advert closes itself (>= 0).
   float headlessAdCloseSeconds = 2.0f;
   /// Times a failed banner is requested again before the game gives up (0 to

@@ -52,9 +52,12 @@ TEST(GameSettingsTest, FilesOverrideOrKeepTheDefaults) {
        }},
       {"all kinds of value",
        R"({"adFillRate": 0.25, "bannerRetryLimit": 2, "adLatencySeconds": 3,
-           "testDeviceId": "ABCDEF0123456789abcdef0123456789"})",
+           "testDeviceId": "ABCDEF0123456789abcdef0123456789", "videoAdSeconds": 30,
+           "videoSkipSeconds": 0})",
        0, 0, nullptr,
        [](const GameSettings& s, const GameSettings&) {
+         EXPECT_EQ(s.videoAdSeconds, 30.0f);
+         EXPECT_EQ(s.videoSkipSeconds, 0.0f);
          EXPECT_EQ(s.adFillRate, 0.25f);
          EXPECT_EQ(s.bannerRetryLimit, 2);
          EXPECT_EQ(s.adLatencySeconds, 3.0f);
@@ -75,6 +78,11 @@ TEST(GameSettingsTest, FilesOverrideOrKeepTheDefaults) {
        ": \"bannerRetryLimit\" must be a whole number",
        [](const GameSettings& s, const GameSettings& d) {
          EXPECT_EQ(s.bannerRetryLimit, d.bannerRetryLimit);
+       }},
+      {"video of no length", R"({"videoAdSeconds": 0})", 1, 0,
+       ": \"videoAdSeconds\" must be 1 to 600 seconds",
+       [](const GameSettings& s, const GameSettings& d) {
+         EXPECT_EQ(s.videoAdSeconds, d.videoAdSeconds);
        }},
       {"value out of range", R"({"adFillRate": 1.5, "bannerRetryLimit": 99999999999})", 2, 0,
        ": \"adFillRate\" must be between 0 and 1", nullptr},

@@ -16,6 +16,7 @@ constexpr int kUiLayer = 5;
 constexpr Color kShade = Color::rgb8(8, 10, 16, 235);
 constexpr Color kCard = Color::rgb8(250, 250, 252);
 constexpr Color kInk = Color::rgb8(30, 32, 40);
+constexpr Color kSkipWaiting = Color::rgb8(20, 20, 24, 200);
 constexpr Color kBadge = Color::rgb8(255, 196, 0);
 
 GameObject& Rect(Engine& e, const std::string& name, Transform& parent, Vector2 anchor,
@@ -101,9 +102,19 @@ Vector2 AnchorOf(AdPosition p) {
 
 }  // namespace
 
+namespace {
+int WholeSecondsLeft(float seconds) {
+  return seconds > 0 ? static_cast<int>(std::ceil(seconds - 1e-4f)) : 0;
+}
+}  // namespace
+
 std::string VideoCountdownText(float secondsLeft) {
-  int s = secondsLeft > 0 ? static_cast<int>(std::ceil(secondsLeft - 1e-4f)) : 0;
-  return "Advert ends in " + std::to_string(s);
+  return "Advert ends in " + std::to_string(WholeSecondsLeft(secondsLeft));
+}
+
+std::string VideoSkipText(float secondsToWait) {
+  int s = WholeSecondsLeft(secondsToWait);
+  return s > 0 ? "Skip in " + std::to_string(s) : "Skip";
 }
 
 AdOverlay AdOverlay::Banner(Engine& e, Transform& canvas, const AdCreative& c, AdPosition position,
@@ -136,7 +147,7 @@ AdOverlay AdOverlay::Banner(Engine& e, Transform& canvas, const AdCreative& c, A
 }
 
 AdOverlay AdOverlay::FullScreen(Engine& e, Transform& canvas, AdKind kind, const AdCreative& c,
-                                std::function<void()> onClose) {
+                                std::function<void()> onClose, float skipAfter) {
   AdOverlay o;
   const bool video = kind == AdKind::Video;
   GameObject& screen = Stretched(e, video ? "Video" : "Interstitial", canvas);
@@ -167,6 +178,22 @@ AdOverlay AdOverlay::FullScreen(Engine& e, Transform& canvas, AdKind kind, const
     bar.setFillAmount(0);
     bar.raycastTarget = false;
     o.progress_ = Ref<Image>(bar);
+
+    // Skip, as video adverts offer it: greyed with its wait counting down, then pressable.
+    // It sits over the picture's lower right corner, clear of the headline.
+    auto& skip = Rect(e, "Skip", screen.transform(), {1, 0}, {1, 0}, {-220, 250}, {300, 84});
+    auto& skipFace = skip.AddComponent<Image>();
+    skipFace.color = kSkipWaiting;
+    o.skipFace_ = Ref<Image>(skipFace);
+    auto& skipButton = skip.AddComponent<Button>();
+    skipButton.onClick.AddListener(std::move(onClose));
+    skipButton.setInteractable(false);
+    o.skip_ = Ref<Button>(skipButton);
+    o.skipAfter_ = skipAfter;
+    o.skipLabel_ = Ref<Text>(Label(e, "Label", skip.transform(), VideoSkipText(skipAfter), 38,
+                                   {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 84}, Color::white(),
+                                   TextAnchor::MiddleCenter, true));
+    o.ShowProgress(0, c.videoSeconds);
     return o;
   }
 
@@ -197,6 +224,13 @@ void AdOverlay::SetVisible(bool visible) {
 void AdOverlay::ShowProgress(float elapsed, float length) {
   if (Text* t = countdown_.get()) t->text = VideoCountdownText(length - elapsed);
   if (Image* p = progress_.get()) p->setFillAmount(length > 0 ? elapsed / length : 1.0f);
+  if (Text* t = skipLabel_.get()) t->text = VideoSkipText(skipAfter_ - elapsed);
+  if (Button* b = skip_.get())
+    if (!b->interactable() && elapsed + 1e-4f >= skipAfter_) {
+      b->setInteractable(true);
+      if (Image* face = skipFace_.get()) face->color = Color::white();
+      if (Text* t = skipLabel_.get()) t->color = kInk;
+    }
 }
 
 void AdOverlay::Remove() {

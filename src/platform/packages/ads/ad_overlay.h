@@ -1,8 +1,10 @@
 #pragma once
 // The UI of one advert on screen, built under the advert canvas: a banner strip, an
 // interstitial over the whole screen with a close button, or a video over the whole screen
-// with a countdown and a progress bar. UI paths:
-//   "Adverts/Banner", "Adverts/Interstitial", "Adverts/Interstitial/Close", "Adverts/Video".
+// with a countdown, a progress bar and a skip button that can be pressed once the video
+// has run for a while. UI paths:
+//   "Adverts/Banner", "Adverts/Interstitial", "Adverts/Interstitial/Close", "Adverts/Video",
+//   "Adverts/Video/Skip".
 
 #include <functional>
 #include <memory>
@@ -13,6 +15,7 @@
 
 namespace kb {
 
+class Button;
 class Engine;
 class GameObject;
 class Image;
@@ -28,13 +31,15 @@ class AdOverlay {
   static AdOverlay Banner(Engine& engine, Transform& canvas, const AdCreative& creative,
                           AdPosition position, AdSize size, std::function<void()> onTap);
   /// An interstitial or a video over the whole screen. The interstitial's close button
-  /// calls `onClose`; a video runs for creative.videoSeconds and is closed by its owner.
+  /// calls `onClose`; a video runs for creative.videoSeconds and is closed by its owner,
+  /// or by its skip button (which calls `onClose`) from `skipAfter` seconds on.
   static AdOverlay FullScreen(Engine& engine, Transform& canvas, AdKind kind,
-                              const AdCreative& creative, std::function<void()> onClose);
+                              const AdCreative& creative, std::function<void()> onClose,
+                              float skipAfter = 5.0f);
 
   /// Shows or hides it without taking it down.
   void SetVisible(bool visible);
-  /// A video's countdown and progress after `elapsed` of `length` seconds.
+  /// A video's countdown, progress and skip button after `elapsed` of `length` seconds.
   void ShowProgress(float elapsed, float length);
   /// Takes it off the screen (its objects go at the end of the frame).
   void Remove();
@@ -47,9 +52,15 @@ class AdOverlay {
   Ref<GameObject> root_;
   Ref<Text> countdown_;
   Ref<Image> progress_;
+  Ref<Button> skip_;
+  Ref<Image> skipFace_;
+  Ref<Text> skipLabel_;
+  float skipAfter_ = 0;
 };
 
 /// "Advert ends in 7": the whole seconds left, rounded up.
 std::string VideoCountdownText(float secondsLeft);
+/// The skip button's label: "Skip in 3" while it waits, then "Skip".
+std::string VideoSkipText(float secondsToWait);
 
 }  // namespace kb

@@ -189,11 +189,15 @@ bool AdService::ShowFullScreen(AdUnit& unit) {
   const AdCreative* c = unit.creative();
   if (!c) return false;
   const uint64_t id = ++seq_;
-  AdOverlay overlay =
-      AdOverlay::FullScreen(engine(), transform(), unit.kind(), *c, [this, id] { Close(id); });
+  // A video runs for the length the settings give, and may be skipped after their delay.
+  AdCreative shown = *c;
+  if (unit.kind() == AdKind::Video) shown.videoSeconds = std::max(settings().videoAdSeconds, 0.0f);
+  AdOverlay overlay = AdOverlay::FullScreen(
+      engine(), transform(), unit.kind(), shown, [this, id] { Close(id); },
+      NonNegative(settings().videoSkipSeconds));
   const double t = now();
   double closesAt = -1;
-  const float length = unit.kind() == AdKind::Video ? c->videoSeconds : 0.0f;
+  const float length = unit.kind() == AdKind::Video ? shown.videoSeconds : 0.0f;
   if (unit.kind() == AdKind::Video) closesAt = t + length;
   if (headless()) {
     const double after = t + NonNegative(settings().headlessAdCloseSeconds);

@@ -291,6 +291,29 @@ TEST(Video, StartsOnceShowsACountdownAndLoadsTheNextWhenClosed) {
   EXPECT_EQ(s.service().stats().Requests(AdKind::Video), 2);
 }
 
+TEST(Video, RunsForItsSetLengthAndOffersASkipButtonAfterItsSetDelay) {
+  AdsScene s;
+  s.settings.headlessAdCloseSeconds = 1000;
+  s.settings.videoAdSeconds = 8;
+  s.settings.videoSkipSeconds = 3;
+  VideoAdService::Initialize(s.engine, "1000001");
+  s.Frames(1);
+  ASSERT_TRUE(VideoAdService::Show(s.engine));
+  s.Seconds(1.0f);
+  auto text = [&](const char* path) { return s.engine.Find(path)->GetComponent<Text>()->text; };
+  EXPECT_EQ(text("Adverts/Video/Countdown"), "Advert ends in 7");
+  EXPECT_EQ(text("Adverts/Video/Skip/Label"), "Skip in 2");
+  EXPECT_FALSE(s.ui.ClickPath("Adverts/Video/Skip")) << "not before its delay";
+  s.Seconds(2.1f);
+  EXPECT_EQ(text("Adverts/Video/Skip/Label"), "Skip");
+  EXPECT_TRUE(VideoAdService::IsShowing(s.engine));
+  ASSERT_TRUE(s.ui.ClickPath("Adverts/Video/Skip"));
+  s.Frames(1);
+  EXPECT_FALSE(VideoAdService::IsShowing(s.engine)) << "skipped";
+  EXPECT_FALSE(s.OnScreen("Adverts/Video"));
+  EXPECT_EQ(s.service().stats().Closed(AdKind::Video), 1);
+}
+
 TEST(Video, AFailedFillIsAskedForAgainOnlyWhenTheGameAsks) {
   AdsScene s;
   s.settings.adFillRate = 0;
