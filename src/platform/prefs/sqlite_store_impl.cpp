@@ -171,7 +171,9 @@ SqliteStore::OpenResult SqliteStore::Open(const std::string& path) {
   // it); every save would fail.
   const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
   if (!inspected || readOnly) {
-    out.status = readOnly && fail.status == Status::Unavailable ? Status::Unavailable : fail.status;
+    // A read-only file that inspected well, or failed for want of writing, is read-only;
+    // damage stays damage.
+    out.status = fail.status;
     out.why = readOnly && fail.status == Status::Unavailable ? "the file is read-only" : fail.why;
     sqlite3_close(db);
     return out;

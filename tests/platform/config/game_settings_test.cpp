@@ -167,12 +167,12 @@ TEST(GameSettingsTest, BannerRetriesAreClampedWithAWarning) {
   EXPECT_EQ(s.bannerRetryBaseSeconds, GameSettings::kMinBannerRetryBaseSeconds);
   EXPECT_EQ(s.bannerRetryLimit, GameSettings::kMaxBannerRetryLimit);
 
-  // Values inside the bounds stay as they are, silently.
+  // Values at the bounds stay as they are, silently.
   Logged quiet;
-  s = load(R"({"bannerRetryBaseSeconds": 30, "bannerRetryLimit": 3})", quiet, path);
+  s = load(R"({"bannerRetryBaseSeconds": 1, "bannerRetryLimit": 20})", quiet, path);
   EXPECT_TRUE(quiet.errors.empty() && quiet.warnings.empty());
-  EXPECT_EQ(s.bannerRetryBaseSeconds, 30.0f);
-  EXPECT_EQ(s.bannerRetryLimit, 3);
+  EXPECT_EQ(s.bannerRetryBaseSeconds, 1.0f);
+  EXPECT_EQ(s.bannerRetryLimit, 20);
 }
 
 TEST(GameSettingsTest, AFolderWhereTheFileShouldBeIsNamedAsOne) {

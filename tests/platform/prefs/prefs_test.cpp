@@ -340,35 +340,56 @@ TEST_F(PrefsTest, UnusableLocationKeepsRunningInMemory) {
 }
 
 TEST_F(PrefsTest, ReadOnlyFileSaysAtOnceThatProgressIsNotSaved) {
-  const std::string path = file();
-  {
-    auto p = Prefs::Open(path);
-    p->SetInt("TotalCoins", 40);
-  }
-  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(dir_, fs::perms::all);  // the folder stays open to whoever opens the store
-  // Root writes any file: the store is opened by a child that gives up root first.
-  int status = inChild([&] {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 90;
-    if (::access(path.c_str(), W_OK) == 0) return 91;
-    std::vector<std::string> errors;
-    log::SetSink([&](log::Level level, const std::string& line) {
-      if (level == log::Level::Error) errors.push_back(line);
+  struct Case {
+    const char* name;
+    fs::perms folder;  // of the folder the store is in
+    bool readable;     // what the file holds can still be read
+  } cases[] = {
+      {"in a folder open to all", fs::perms::all, true},
+      // Nowhere to put the journal's index: SQLite cannot even read the file, which stays.
+      {"in a read-only folder",
+       fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / (c.readable ? "open" : "closed");
+    fs::create_directories(folder);
+    const std::string path = (folder / "prefs.sqlite3").string();
+    {
+      auto p = Prefs::Open(path);
+      p->SetInt("TotalCoins", 40);
+    }
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir_, fs::perms::all);
+    fs::permissions(folder, c.folder);
+    // Root writes any file: the store is opened by a child that gives up root first.
+    int status = inChild([&] {
+      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 90;
+      if (::access(path.c_str(), W_OK) == 0) return 91;
+      std::vector<std::string> errors;
+      log::SetSink([&](log::Level level, const std::string& line) {
+        if (level == log::Level::Error) errors.push_back(line);
+      });
+      auto p = Prefs::Open(path);
+      if (errors.size() != 1) return 1;
+      if (errors[0].find("the file is read-only") == std::string::npos) return 2;
+      if (errors[0].find("will not be saved") == std::string::npos) return 3;
+      if (p->persistent()) return 4;
+      if (c.readable && p->GetInt("TotalCoins") != 40) return 5;  // what was saved still counts
+      p->SetInt("TotalCoins", 41);
+      p->Flush();
+      p.reset();
+      return errors.size() == 1 ? 0 : 6;
     });
-    auto p = Prefs::Open(path);
-    if (errors.size() != 1) return 1;
-    if (errors[0].find("the file is read-only") == std::string::npos) return 2;
-    if (errors[0].find("will not be saved") == std::string::npos) return 3;
-    if (p->persistent()) return 4;
-    if (p->GetInt("TotalCoins") != 40) return 5;  // what was saved still counts
-    p->SetInt("TotalCoins", 41);
-    p->Flush();
-    p.reset();
-    return errors.size() == 1 ? 0 : 6;
-  });
-  if (status == 90 || status == 91) GTEST_SKIP() << "cannot make a file read-only here";
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(filesStartingWith("prefs.sqlite3.corrupt-").empty());
+    fs::permissions(folder, fs::perms::owner_all);
+    if (status == 90 || status == 91) GTEST_SKIP() << "cannot make a file read-only here";
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(fs::exists(path));
+    for (auto& e : fs::directory_iterator(folder))
+      EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+  }
 }
 
 TEST_F(PrefsTest, DefaultPathFollowsXdg) {
