@@ -154,11 +154,20 @@ TEST_P(CareerChaseRun, FromTheMenusTheIntroTheCountdownTheCatchAndTheCompletePan
 
   // The intro, in slow motion, with the car held where it starts.
   ASSERT_TRUE(run.RunUntil([&] { return run.engine().time().timeScale() < 0.5f; }, 3.0));
-  EXPECT_TRUE(run.Shown("Career/Level" + std::to_string(n + 1) + "/Chase/ChaseAnim"));
+  const std::string anim = "Career/Level" + std::to_string(n + 1) + "/Chase/ChaseAnim";
+  EXPECT_TRUE(run.Shown(anim));
+  // The camera watches the car to catch where it will set off.
+  GameObject* standIn = run.Find(anim + "/CarStandIn");
+  ASSERT_TRUE(standIn) << "the intro shows the car";
+  EXPECT_LT(Vector3::Distance(standIn->transform().position(), lv.chase.carStart.position), 0.5f);
   EXPECT_FALSE(run.Shown("GameplayCanvas/DrivingControls"));
   const Vector3 heldAt = run.car().transform().position();
   run.Run(1.5);
   EXPECT_LT(Vector3::Distance(run.car().transform().position(), heldAt), 0.3f) << "held";
+  const Transform& eye = run.Find(anim + "/Camera")->transform();
+  const Vector3 look = eye.forward();
+  const Vector3 toCar = standIn->transform().position() - eye.position();
+  EXPECT_GT(Vector3::Dot(look, toCar.normalized()), 0.95f);
 
   // Back to full speed: the countdown from 03:20 and the chase.
   ASSERT_TRUE(run.RunUntil([&] { return run.engine().time().timeScale() > 0.9f; }, 5.0));

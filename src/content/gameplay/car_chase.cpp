@@ -100,13 +100,21 @@ ChaseSet BuildChase(Engine& e, Assets& assets, const ChaseJob& job, GameplayHud&
       c->gameObject().AddComponent<ChaseCarHitRelay>().car = Ref<CollisionScript>(hit);
   car.SetActive(false);
 
-  // The intro: a camera behind and above the car's start, turned on it every frame.
+  // The intro: a camera behind and above the car's start, turned on it every frame. The
+  // fleeing car itself stays hidden until the chase begins; meanwhile a look-alike without
+  // colliders stands where it will set off, for the camera to watch.
   auto& anim = e.CreateObject("ChaseAnim", &set.transform());
+  auto& eye = e.CreateObject("Camera", &anim.transform());
   const Vector3 back = job.carStart.rotation() * Vector3{6, 5, -14};
-  anim.transform().setPosition(job.carStart.position + back);
-  anim.AddComponent<Camera>().farClipPlane = 900;
-  anim.AddComponent<AudioListener>();  // the driving camera's listener is off meanwhile
-  anim.AddComponent<CarChaseAnimCamera>().car = Ref<Transform>(car.transform());
+  eye.transform().setPosition(job.carStart.position + back);
+  eye.AddComponent<Camera>().farClipPlane = 900;
+  eye.AddComponent<AudioListener>();  // the driving camera's listener is off meanwhile
+  eye.AddComponent<CarChaseAnimCamera>().car = Ref<Transform>(car.transform());
+  GameObject& standIn = e.Instantiate(ChaseCarTemplate(assets.carArt()), job.carStart.position,
+                                      job.carStart.rotation());
+  standIn.setName("CarStandIn");
+  standIn.transform().SetParent(&anim.transform());
+  for (Collider* c : standIn.GetComponentsInChildren<Collider>(true)) c->setEnabled(false);
   anim.SetActive(false);
 
   auto& st = zone.AddComponent<StartCarChaseLevel>();

@@ -29,7 +29,8 @@ struct ChaseSet {
 };
 
 /// Builds one chase as a set named `name` under `parent`: "Starter", its intro camera
-/// "ChaseAnim" and the fleeing car "ChaseCar" (both inactive). `offered`: the starter is a
+/// "ChaseAnim" (its "Camera" and a collider-less "CarStandIn" of the car to watch) and the
+/// fleeing car "ChaseCar" (both inactive). `offered`: the starter is a
 /// trigger at `job.starter` that offers the chase through the HUD's job panel and never
 /// starts it by itself. Otherwise it has no trigger, stands at `job.playerPosition`, and
 /// starts the chase half a second after it is first active (a career chase level activates
@@ -40,7 +41,7 @@ ChaseSet BuildChase(Engine& e, Assets& assets, const ChaseJob& job, GameplayHud&
 
 /// Builds the chase under `freeRoot` as one set, "CarChaseStarter": the starter (offered
 /// through the HUD's job panel; it never starts the chase by itself, so free drive begins
-/// with the car free to drive), the intro camera "ChaseAnim" and the fleeing car
+/// with the car free to drive), the intro "ChaseAnim" and the fleeing car
 /// "ChaseCar" (both inactive). Catching the car ends the job and removes the whole set.
 /// `timer` and `drivingCamera` are the scene's own (the countdown and the camera tagged
 /// "MainCamera"). The starters it hides and shows again are linked by LinkJobStarters.
