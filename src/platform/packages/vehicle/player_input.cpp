@@ -24,6 +24,9 @@ DriverInput ReadPlayerInput(const InputState* input, const OnScreenControls* scr
   DriverInput out;
   out.steer = std::fabs(touch.steer) > std::fabs(keys.steer) ? touch.steer : keys.steer;
   out.throttle = std::fmax(keys.throttle, touch.throttle);
+  // Auto race drives by itself only until the driver brakes, on the screen or on the keys.
+  if (keys.brake > 0 && screen->isActiveAndEnabled() && !screen->accelerateVisible())
+    out.throttle = keys.throttle;
   out.brake = std::fmax(keys.brake, touch.brake);
   out.handbrake = keys.handbrake || touch.handbrake;
   return out;

@@ -113,6 +113,14 @@ TEST(DriverInputSources, AutoRaceAcceleratesUntilTheBrakeIsHeld) {
   ExpectInput(s.controls.ToDriverInput(0), {0, 1, 0, false});
   s.controls.setBrake(true);
   ExpectInput(s.controls.ToDriverInput(0), {0, 0, 1, false});
+  // The brake key stops it as well: no throttle fighting the brake.
+  s.controls.setBrake(false);
+  InputState keys;
+  keys.KeyDown("Down");
+  keys.BeginFrame(0.5f);
+  const DriverInput merged = ReadPlayerInput(&keys, &s.controls);
+  EXPECT_FLOAT_EQ(merged.throttle, 0);
+  EXPECT_GT(merged.brake, 0);
 
   Screen plain;  // no button object: the flag decides
   plain.controls.setAccelerateVisible(false);
