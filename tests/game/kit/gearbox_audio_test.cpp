@@ -219,6 +219,12 @@ TEST_F(CarSounds, SkidAndBumpFromTheWheels) {
   EXPECT_FLOAT_EQ(sources[3]->volume(), 0.5f);  // the last bumping wheel's values stand
   EXPECT_FLOAT_EQ(sources[3]->pitch(), 1.2f);
   EXPECT_TRUE(sources[3]->isPlaying());
+  // A wheel that does not bump lends the sound nothing.
+  wheels[0]->bumpPitch = 0.9f;
+  wheels[1]->bump = false;
+  Step();
+  EXPECT_FLOAT_EQ(sources[3]->volume(), 0.3f);
+  EXPECT_FLOAT_EQ(sources[3]->pitch(), 0.9f);
 }
 
 TEST_F(CarSounds, ControlPassingAwayStopsAllFourAndComingBackStartsThem) {
@@ -229,6 +235,16 @@ TEST_F(CarSounds, ControlPassingAwayStopsAllFourAndComingBackStartsThem) {
   kit->controlled = false;
   Step();
   for (auto* s : sources) EXPECT_FALSE(s->isPlaying());
+  // Parked, the gearbox no longer steers the sounds.
+  const float pitch = sources[0]->pitch(), rolling = sources[2]->volume();
+  gb->currentPitch = 2;
+  gb->speed = 10;
+  wheels[0]->bump = true;
+  Step();
+  EXPECT_FLOAT_EQ(sources[0]->pitch(), pitch);
+  EXPECT_FLOAT_EQ(sources[2]->volume(), rolling);
+  EXPECT_FALSE(sources[3]->isPlaying());
+  wheels[0]->bump = false;
   kit->controlled = true;
   Step();
   for (auto* s : sources) EXPECT_TRUE(s->isPlaying());
