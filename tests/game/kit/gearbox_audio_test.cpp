@@ -107,6 +107,37 @@ TEST_F(Gearbox, ReleasingTheThrottleSnapsTheGearToTheSpeedsBand) {
   EXPECT_EQ(gb->currentGear, 0);
 }
 
+TEST_F(Gearbox, BandEdgesBelongToTheBandAboveAndAChangeTakesMoreThanHalfASecond) {
+  Step(60, 1);  // exactly the top of gear 1's band
+  EXPECT_TRUE(gb->shiftinGear);
+  gb->shiftinGear = false;
+  gb->currentGear = 1;
+  Step(60, 0);
+  EXPECT_EQ(gb->currentGear, 2) << "60 km/h is in the band 60..100";
+  // These steps run outside the frame loop, so no time passes in them.
+  ASSERT_EQ(engine.time().deltaTime(), 0);
+  gb->currentGear = 1;
+  gb->shiftinGear = true;
+  gb->timeToShift = 0.5f;
+  Step(60, 1);
+  EXPECT_TRUE(gb->shiftinGear) << "half a second exactly is not yet enough";
+  gb->timeToShift = 0.5001f;
+  Step(60, 1);
+  EXPECT_FALSE(gb->shiftinGear);
+  EXPECT_EQ(gb->currentGear, 2);
+}
+
+TEST_F(Gearbox, AChangeUpFinishingInTheTopBandStaysInTheTopGear) {
+  gb->currentGear = 2;
+  Drive(150, 1, 2);  // past the top of 60..100: changing up
+  ASSERT_TRUE(gb->shiftinGear);
+  // Let go: the gear snaps to the top band while the change runs out, and the change's end
+  // does not count past it.
+  for (int k = 0; k < 60 && gb->shiftinGear; ++k) Drive(150, 0, 1);
+  EXPECT_FALSE(gb->shiftinGear);
+  EXPECT_EQ(gb->currentGear, 3);
+}
+
 TEST_F(Gearbox, NeedlesShowSpeedAndRevs) {
   Step(100, 0);
   ExpectSame(gb->pointerSpeed->transform().localRotation(), Quaternion::Euler(-90, -90, 0));
