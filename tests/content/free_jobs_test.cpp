@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "content/gameplay/hud_feedback.h"
+#include "content/gameplay/speedometer.h"
 #include "driving_run.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/Timer.h"
@@ -99,13 +101,24 @@ TEST(FreeJobStarters, PickAndDropTakenAgainAfterItEndedCanBeDoneAgain) {
   DrivingRun run("pick_drop_twice", {{"isFreeMode", 1}});
   ASSERT_TRUE(run.started());
   run.Run(0.5);
+  auto* feedback = run.engine().FindObjectOfType<content::HudFeedback>();
+  ASSERT_TRUE(feedback);
   for (int round = 1; round <= 2; ++round) {
     Accept(run, "Free/PickDropStarter");
+    run.Run(1.0 / 60);
+    EXPECT_EQ(feedback->shownNotice(), "Job started") << "round " << round;
     run.Run(1.5);
     ASSERT_TRUE(run.Shown("Free/PickDropJob/PickupStop/MapPoint")) << "round " << round;
     ASSERT_TRUE(run.PutCarIn("Free/PickDropJob/PickupStop")) << "round " << round;
-    ASSERT_TRUE(run.RunUntil([&] { return run.Shown("Free/PickDropJob/Destination"); }, 15.0))
+    bool parked = false;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+          parked = parked || feedback->shownNotice() == "Parked!";
+          return run.Shown("Free/PickDropJob/Destination");
+        },
+        15.0))
         << "round " << round << ": the passenger boards";
+    EXPECT_TRUE(parked) << "round " << round << ": the full ring says so";
     run.Run(2.0);
     ASSERT_TRUE(run.Shown("Free/PickDropJob/Destination/DropoffStop/MapPoint"));
     ASSERT_TRUE(run.PutCarIn("Free/PickDropJob/Destination/DropoffStop"));
@@ -304,9 +317,18 @@ TEST(FreeMapFeatures, CoinsASpeedTrapAndAFailZoneMetOnTheShippedMap) {
 
   // Up the avenue's near lane through a row of five coins: 2 each.
   placeAndDrive({2.5f, y, 5}, 0, 0.6f);
-  ASSERT_TRUE(run.RunUntil([&] { return run.car().transform().position().z > 70; }, 20.0))
+  auto* feedback = run.engine().FindObjectOfType<content::HudFeedback>();
+  ASSERT_TRUE(feedback);
+  bool coinNotice = false;
+  ASSERT_TRUE(run.RunUntil(
+      [&] {
+        coinNotice = coinNotice || feedback->shownNotice() == "+2 coins";
+        return run.car().transform().position().z > 70;
+      },
+      20.0))
       << run.Where();
   EXPECT_EQ(run.prefs().GetInt("TotalCoins"), 10);
+  EXPECT_TRUE(coinNotice) << "each coin says so";
   EXPECT_EQ(game::GameplayController::Instance->coinsText->text, "10");
 
   // Along the south ring road flat out: five more coins, then the speed trap pays 200.
@@ -320,6 +342,10 @@ TEST(FreeMapFeatures, CoinsASpeedTrapAndAFailZoneMetOnTheShippedMap) {
                             .GetComponent<Text>();
   EXPECT_EQ(message->text, "200 Coins  Rewarded");
   EXPECT_EQ(run.prefs().GetInt("TotalCoins"), 10 + 10 + 200);
+  // The speedometer reads the car's speed in whole km/h.
+  const Text* speed = run.Find("GameplayCanvas/Hud/Speedometer/Speed")->GetComponent<Text>();
+  EXPECT_EQ(speed->text, content::Speedometer::Reading(car.speedKmh()));
+  EXPECT_GE(std::stoi(speed->text), 60);
   run.Run(2.0);
   EXPECT_FALSE(run.Shown("GameplayCanvas/SpeedTrapMessage"));
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/gameplay/hud_feedback.h"
 #include "driving_run.h"
 #include "platform/packages/ads/ad_overlay.h"
 #include "platform/packages/ads/ad_service.h"
@@ -31,7 +32,8 @@ const std::vector<std::string> kHud = {
     "Hud/PauseButton",       "Hud/ControlSwitch",  "Hud/ControlSwitch/Name", "Hud/CameraButton",
     "Hud/CameraButton/Name", "Hud/Speedometer"};
 // The messages it shows for a moment while driving.
-const std::vector<std::string> kMessages = {"PickDropHint", "SpeedTrapMessage", "ParkingRing"};
+const std::vector<std::string> kMessages = {"PickDropHint", "SpeedTrapMessage", "ParkingRing",
+                                            "Hud/Notice"};
 // The panels, each a shade with a card whose parts must keep apart.
 const std::vector<std::string> kPanels = {
     "ObjectivePanel", "PausePanel",  "CompletePanel", "FailedPanel",    "TimeUpPanel",
@@ -50,7 +52,7 @@ bool Inside(const UiRect& inner, const UiRect& outer) {
          inner.y + inner.height <= outer.y + outer.height + eps;
 }
 
-std::string Text(const UiRect& r) {
+std::string Describe(const UiRect& r) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "[%.0f,%.0f %.0fx%.0f]", r.x, r.y, r.width, r.height);
   return buf;
@@ -90,13 +92,13 @@ TEST_F(HudLayout, NoHudElementIsUnderABannerWhereverItStandsNorUnderAnother) {
     const UiRect screen{0, 0, s.pixels.x, s.pixels.y};
     for (size_t i = 0; i < kHud.size(); ++i) {
       const UiRect a = RectOf(kHud[i]);
-      EXPECT_TRUE(Inside(a, screen)) << s.name << ": " << kHud[i] << " " << Text(a);
+      EXPECT_TRUE(Inside(a, screen)) << s.name << ": " << kHud[i] << " " << Describe(a);
       for (size_t j = i + 1; j < kHud.size(); ++j) {
         // A button's name is part of it.
         if (kHud[j].rfind(kHud[i] + "/", 0) == 0) continue;
         EXPECT_FALSE(Overlap(a, RectOf(kHud[j])))
-            << s.name << ": " << kHud[i] << " " << Text(a) << " and " << kHud[j] << " "
-            << Text(RectOf(kHud[j]));
+            << s.name << ": " << kHud[i] << " " << Describe(a) << " and " << kHud[j] << " "
+            << Describe(RectOf(kHud[j]));
       }
       for (const std::string& m : kMessages)
         EXPECT_FALSE(Overlap(a, RectOf(m))) << s.name << ": " << kHud[i] << " and " << m;
@@ -107,8 +109,8 @@ TEST_F(HudLayout, NoHudElementIsUnderABannerWhereverItStandsNorUnderAnother) {
       const UiRect b = banner.root()->GetComponent<RectTransform>()->screenRect();
       for (const std::string& h : kHud)
         EXPECT_FALSE(Overlap(RectOf(h), b))
-            << s.name << ": " << h << " " << Text(RectOf(h)) << " under the banner at "
-            << static_cast<int>(position) << " " << Text(b);
+            << s.name << ": " << h << " " << Describe(RectOf(h)) << " under the banner at "
+            << static_cast<int>(position) << " " << Describe(b);
       // The messages keep out of the banner the driving scene shows, the top one.
       if (position == AdPosition::Top) {
         for (const std::string& m : kMessages)
@@ -126,7 +128,7 @@ TEST_F(HudLayout, EveryPanelsPartsKeepApartInsideItsCardOnTheScreen) {
     for (const std::string& panel : kPanels) {
       const std::string cardPath = panel + "/Card";
       const UiRect card = RectOf(cardPath);
-      EXPECT_TRUE(Inside(card, screen)) << s.name << ": " << panel << " " << Text(card);
+      EXPECT_TRUE(Inside(card, screen)) << s.name << ": " << panel << " " << Describe(card);
       Transform& c = *canvas_->transform().Find(cardPath);
       std::vector<std::pair<std::string, UiRect>> parts;
       for (int i = 0; i < c.childCount(); ++i) {
@@ -140,11 +142,39 @@ TEST_F(HudLayout, EveryPanelsPartsKeepApartInsideItsCardOnTheScreen) {
             << s.name << ": " << panel << "/" << parts[i].first << " sticks out of its card";
         for (size_t j = i + 1; j < parts.size(); ++j)
           EXPECT_FALSE(Overlap(parts[i].second, parts[j].second))
-              << s.name << ": " << panel << "/" << parts[i].first << " " << Text(parts[i].second)
-              << " and " << parts[j].first << " " << Text(parts[j].second);
+              << s.name << ": " << panel << "/" << parts[i].first << " "
+              << Describe(parts[i].second) << " and " << parts[j].first << " "
+              << Describe(parts[j].second);
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace kb::test
+
+namespace kb::test {
+namespace {
+
+TEST(HudFeedbackOnTheBuiltScene, APassedCheckpointChimesPopsTheCounterAndSaysTheNewCount) {
+  DrivingRun run("feedback", {{"SelectedLevel", 0}, {"UnlockedLevels", 1}, {"Sound", 1}});
+  ASSERT_TRUE(run.started());
+  run.Run(0.5);
+  ASSERT_TRUE(run.Click(kObjectiveOk));
+  auto* feedback = run.engine().FindObjectOfType<content::HudFeedback>();
+  ASSERT_TRUE(feedback);
+  const Text& count = *feedback->checkpointsText;
+  const std::string before = count.text;
+  ASSERT_TRUE(run.RunUntil([&] { return count.text != before; }, 60.0)) << run.Where();
+  run.Run(1.0 / 60);
+  EXPECT_EQ(count.text.rfind("1 / ", 0), 0u) << count.text;
+  EXPECT_EQ(feedback->shownNotice(), "Checkpoint " + count.text);
+  EXPECT_GT(feedback->checkpointSlot->localScale().x, 1.2f) << "the counter pops";
+  EXPECT_TRUE(feedback->chime->isPlaying());
+  run.Run(2.0);
+  EXPECT_FLOAT_EQ(feedback->checkpointSlot->localScale().x, 1.0f);
+  EXPECT_EQ(feedback->shownNotice(), "");
+  EXPECT_FALSE(run.Shown("GameplayCanvas/Hud/Notice"));
 }
 
 }  // namespace

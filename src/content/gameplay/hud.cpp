@@ -1,6 +1,7 @@
 #include "content/gameplay/hud.h"
 
 #include "content/assets.h"
+#include "content/gameplay/hud_feedback.h"
 #include "content/gameplay/speedometer.h"
 #include "content/ui/palette.h"
 #include "content/ui/ui_kit.h"
@@ -123,15 +124,24 @@ GameplayHud BuildGameplayHud(Engine& e, Assets& assets) {
                             {0, -22}, {170, 34}, palette::kText);
   h.cameraLabel->raycastTarget = false;
   // The speedometer at the bottom, between the driving controls and above the advert band.
-  h.speedometer = &k.Slot(hud.transform(), "Speedometer", {0.5f, 0}, {0, 190}, {240, 90});
-  h.speedText = &MakeText(e, "Speed", h.speedometer->transform(), "0", 52, {0.5f, 0.5f}, {-35, 0},
-                          {140, 80}, palette::kText, TextAnchor::MiddleRight);
+  h.speedometer = &k.Slot(hud.transform(), "Speedometer", {0.5f, 0}, {0, 190}, {260, 90});
+  h.speedText = &MakeText(e, "Speed", h.speedometer->transform(), "0", 52, {0.5f, 0.5f}, {-25, 0},
+                          {130, 80}, palette::kText, TextAnchor::MiddleRight);
   h.speedText->bold = true;
   h.speedText->raycastTarget = false;
-  MakeText(e, "Unit", h.speedometer->transform(), "km/h", 26, {0.5f, 0.5f}, {65, -8}, {90, 40},
+  MakeText(e, "Unit", h.speedometer->transform(), "km/h", 26, {0.5f, 0.5f}, {85, -8}, {80, 40},
            palette::kMuted, TextAnchor::MiddleLeft)
       .raycastTarget = false;
   h.speedometer->AddComponent<Speedometer>().reading = Ref<Text>(*h.speedText);
+  // Short notices, just above the speedometer.
+  auto& notice = MakeAnchored(e, "Notice", hud.transform(), {0.5f, 0}, {0, 280}, {560, 60});
+  auto& noticeBack = notice.AddComponent<Image>();
+  noticeBack.color = Color::rgb8(10, 14, 24, 190);
+  noticeBack.raycastTarget = false;
+  Text& noticeText = MakeText(e, "Text", notice.transform(), "", 36, {0.5f, 0.5f}, {0, 0},
+                              {540, 56}, Color::rgb8(255, 214, 70));
+  noticeText.raycastTarget = false;
+  notice.SetActive(false);
   h.controls = &DrivingControls::Build(e, canvas, k.sprites.ControlsLook());
 
   // Messages and cut-aways.
@@ -177,6 +187,18 @@ GameplayHud BuildGameplayHud(Engine& e, Assets& assets) {
   // The blackout covers everything, over the panels.
   h.blackout = &MakePanel(e, "Blackout", canvas.transform(), Color::black());
   h.blackout->SetActive(false);
+
+  // The chime, the counter's pop and the notices.
+  h.feedback = &hud.AddComponent<HudFeedback>();
+  h.feedback->checkpointsText = Ref<Text>(*h.checkpointsText);
+  h.feedback->checkpointSlot = Ref<Transform>(h.checkpointSlot->transform());
+  h.feedback->notice = Ref<Text>(noticeText);
+  h.feedback->jobOffer = Ref<GameObject>(*h.jobOffer);
+  h.feedback->blackout = Ref<GameObject>(*h.blackout);
+  auto& chime = hud.AddComponent<AudioSource>();
+  chime.setClip(assets.sounds().Get(SoundBank::kCoin));
+  chime.setPlayOnAwake(false);
+  h.feedback->chime = Ref<AudioSource>(chime);
   return h;
 }
 

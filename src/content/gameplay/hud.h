@@ -11,6 +11,7 @@
 namespace kb::content {
 
 class Assets;
+class HudFeedback;
 
 struct GameplayHud {
   GameObject* canvas = nullptr;
@@ -32,6 +33,8 @@ struct GameplayHud {
   /// The speedometer and its reading (km/h).
   GameObject* speedometer = nullptr;
   Text* speedText = nullptr;
+  /// The chime, the counter's pop and the short notices.
+  HudFeedback* feedback = nullptr;
   DrivingControls* controls = nullptr;
   // Panels.
   GameObject* objectivePanel = nullptr;

@@ -5,6 +5,7 @@
 
 #include "content/assets.h"
 #include "content/gameplay/hud.h"
+#include "content/gameplay/hud_feedback.h"
 #include "content/gameplay/pick_drop_reset.h"
 #include "content/ui/palette.h"
 #include "content/ui/ui_kit.h"
@@ -175,7 +176,7 @@ Text& Hint(Engine& e, Transform& canvas) {
 }
 
 GameObject& Ring(Engine& e, Assets& assets, Transform& canvas) {
-  auto& ring = MakeAnchored(e, "ParkingRing", canvas, {0.5f, 0.5f}, {0, -140}, {170, 170});
+  auto& ring = MakeAnchored(e, "ParkingRing", canvas, {0.5f, 0.5f}, {0, -60}, {170, 170});
   auto& img = ring.AddComponent<Image>();
   img.sprite = assets.sprites().Get(SpriteBank::kRing);
   img.type = Image::Type::Filled;
@@ -213,6 +214,7 @@ void BuildPickDropJob(Engine& e, Assets& assets, const LevelTable& table, Gamepl
   Transform& canvas = hud.canvas->transform();
   Text& hint = Hint(e, canvas);
   GameObject& ring = Ring(e, assets, canvas);
+  if (hud.feedback) hud.feedback->parkingRing = Ref<GameObject>(ring);
   GameObject& reward = Reward(e, canvas);
   // The blackout stays the last child so that it covers the new panels too.
   hud.blackout->transform().SetSiblingIndex(canvas.childCount() - 1);
