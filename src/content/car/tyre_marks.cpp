@@ -49,7 +49,7 @@ GameObject& Layer(Engine& e, const char* name, std::shared_ptr<Material> materia
 void AddTyreMarks(Engine& e, GameObject& car) {
   Ref<CarController> controller(car.GetComponent<CarController>());
   auto marks = SeeThrough("TyreMarks");
-  marks->setRenderQueue(2500);  // on the road, under everything else see-through
+  marks->setRenderQueue(2500);  // on the road: before the smoke and everything else see-through
   Layer(e, "TyreMarks", marks).AddComponent<game::TyreMarks>().car = controller;
   auto smoke = SeeThrough("TyreSmoke");
   smoke->setMainTexture(PuffTexture());

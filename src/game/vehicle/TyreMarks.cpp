@@ -9,8 +9,8 @@
 namespace kb::game {
 
 namespace {
-// Marks float this far over the road so that they never flicker into it.
-constexpr float kLift = 0.02f;
+// Marks float this far over the road so that they never flicker into it or under its paint.
+constexpr float kLift = 0.04f;
 // A wheel further than this from its last edge (the car was put somewhere else) starts a
 // new strip.
 constexpr float kMaxGap = 3.0f;

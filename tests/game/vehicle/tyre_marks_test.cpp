@@ -53,7 +53,7 @@ TEST(TyreMarks, AHardStopLaysStripsOnTheRoadInOneMeshAndSmokes) {
   const Mesh& m = w.MarkMesh();
   EXPECT_EQ(m.vertexCount(), laid * 4);
   EXPECT_EQ(m.triangleCount(), laid * 2);
-  for (const Vector3& v : m.vertices()) ASSERT_NEAR(v.y, 0.02f, 0.01f) << "on the road";
+  for (const Vector3& v : m.vertices()) ASSERT_NEAR(v.y, 0.04f, 0.02f) << "on the road";
   // The strips run back from the car along its path.
   EXPECT_LT(m.bounds().min.z, w.position().z - 10);
   EXPECT_LT(m.bounds().max.z, w.position().z + 2.5f);
