@@ -122,9 +122,15 @@ std::shared_ptr<Mesh> MakeCarShell() {
     if (edge == 1 && station == 1) return static_cast<int>(kShellPaint);  // the roof
     return static_cast<int>(kShellGlass);
   });
-  // Pillars between the windows, in paint.
+  // Pillars between the windows, in paint, lying on the side glass: at z = -0.38 the glass
+  // runs from x = 0.85 at the sill (y = 0.92) in to 0.66 under the roof (y = 1.41).
+  const float sill = 0.92f, roof = 1.41f, outer = 0.85f, inner = 0.66f;
+  const float lean = std::atan2(outer - inner, roof - sill) * Mathf::Rad2Deg;
+  const float pillarLength = std::hypot(outer - inner, roof - sill);
   for (int side = -1; side <= 1; side += 2) {
-    b.Box(kShellPaint, Placement({side * 0.79f, 1.16f, -0.38f}), {0.07f, 0.46f, 0.12f});
+    const Vector3 mid{side * ((outer + inner) * 0.5f + 0.015f), (sill + roof) * 0.5f, -0.38f};
+    b.Box(kShellPaint, Placement(mid, Quaternion::Euler(0, 0, side * lean)),
+          {0.05f, pillarLength - 0.02f, 0.12f});
   }
   // Lights, grille, bumpers and mirrors.
   for (int side = -1; side <= 1; side += 2) {

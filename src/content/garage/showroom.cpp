@@ -7,6 +7,7 @@
 #include "content/world/mesh_builder.h"
 #include "game/garage/ApplyVehicleColor.h"
 #include "game/garage/CameraRotate.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render.h"
 
@@ -91,9 +92,13 @@ void BuildShowroom(Engine& e) {
   MeshBuilder table(2);
   table.Cylinder(0, Placement({0, 0, 0}), kTableRadius, kTableHeight, 72, true);
   table.Cylinder(1, Placement({0, 0.02f, 0}), kTableRadius + 0.06f, 0.05f, 72, false);
-  Piece(e, "Turntable", h, table,
-        {Lit("ShowroomTable", Color::rgb8(62, 66, 80), 0.6f),
-         Glow("TurntableEdge", Color::rgb8(255, 200, 60))});
+  GameObject& turntable = Piece(e, "Turntable", h, table,
+                                {Lit("ShowroomTable", Color::rgb8(62, 66, 80), 0.6f),
+                                 Glow("TurntableEdge", Color::rgb8(255, 200, 60))});
+  // Its top for the car's wheels to stand on (a square inside the disc, under all four).
+  auto& top = turntable.AddComponent<BoxCollider>();
+  top.setSize({4.6f, kTableHeight, 4.6f});
+  top.setCenter({0, kTableHeight * 0.5f, 0});
 
   // Key light from the front left, high enough for short shadows under the car.
   GameObject& sun = e.CreateObject("KeyLight", h);

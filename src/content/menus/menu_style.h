@@ -26,5 +26,6 @@ inline constexpr Color kSelected = palette::kAccent;
 inline constexpr Color kSwitchOn = Color::rgb8(72, 190, 110);
 inline constexpr Color kSwitchOff = Color::rgb8(88, 94, 112);
 inline constexpr Color kLockShade = Color::rgb8(16, 18, 30, 235);
+inline constexpr Color kLockedTile = Color::rgb8(24, 27, 42);
 
 }  // namespace kb::content::menu_style

@@ -46,7 +46,8 @@ void LevelButton(Engine& e, Assets& assets, Transform& layout, ToggleGroup& grou
   auto& shade = lock.AddComponent<Image>();
   shade.sprite = assets.sprites().Get(SpriteBank::kPanel);
   shade.type = Image::Type::Sliced;
-  shade.color = style::kLockShade;
+  // Opaque: a locked level shows neither its number nor the city behind through the lock.
+  shade.color = style::kLockedTile;
   shade.raycastTarget = false;
   auto& icon =
       MakeImage(e, "Icon", lock.transform(), Color::white(), {0.5f, 0.5f}, {0, 0}, {110, 110});

@@ -1,6 +1,7 @@
 // The garage: the player's car on a turntable in a dark showroom, the camera orbiting it
 // under the pointer; the coin balance, Back and Play; a paint panel with three colour
 // sliders and a rim panel with the rim designs, their prices and locks.
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "content/menus/run_wide_objects.h"
 #include "content/scenes/scene_builders.h"
 #include "content/ui/ui_kit.h"
+#include "game/core/GameConstants.h"
 #include "game/garage/ColorSelection.h"
 #include "game/garage/LockController.h"
 #include "game/garage/VehicleLockController.h"
@@ -19,6 +21,7 @@
 #include "game/menus/CustomMainMenuButtons.h"
 #include "game/menus/SelectionScreenBackHandler.h"
 #include "game/menus/SoundAndMusicController.h"
+#include "platform/prefs/prefs.h"
 
 namespace kb::content {
 
@@ -27,6 +30,9 @@ namespace style = menu_style;
 
 constexpr Vector2 kRimButton{150, 170};
 constexpr float kRimGap = 14;
+// A light ring behind each rim design and the dark strip a locked rim's price sits on.
+constexpr Color kRimHalo = Color::rgb8(205, 212, 228, 200);
+constexpr Color kPriceStrip = Color::rgb8(16, 18, 30, 225);
 
 struct GarageParts {
   Ref<GameObject> canvas;
@@ -128,11 +134,45 @@ Slider& ColourSlider(Engine& e, Assets& assets, Transform& parent, const char* n
   return slider;
 }
 
+// A row of ready-mixed colours under the sliders: each sets the three sliders, which paint
+// the car as a drag of theirs would.
+void ColourSwatches(Engine& e, Assets& assets, Transform& panel, game::ColorSelection& colour,
+                    float y) {
+  const struct {
+    const char* name;
+    Color color;
+  } swatches[] = {
+      {"Red", Color::rgb8(200, 30, 36)},     {"Orange", Color::rgb8(240, 128, 24)},
+      {"Yellow", Color::rgb8(250, 204, 40)}, {"Green", Color::rgb8(38, 150, 76)},
+      {"Blue", Color::rgb8(36, 90, 216)},    {"White", Color::rgb8(235, 235, 240)},
+      {"Black", Color::rgb8(22, 22, 26)},
+  };
+  const float size = 56, gap = 12;
+  const int count = static_cast<int>(std::size(swatches));
+  auto& row = MakeAnchored(e, "Swatches", panel, {0.5f, 0.5f}, {0, y},
+                           {count * size + (count - 1) * gap, size});
+  Ref<Slider> r = colour.redSlider, g = colour.greenSlider, b = colour.blueSlider;
+  for (int i = 0; i < count; ++i) {
+    const float x = (i - (count - 1) * 0.5f) * (size + gap);
+    auto& go =
+        MakeAnchored(e, swatches[i].name, row.transform(), {0.5f, 0.5f}, {x, 0}, {size, size});
+    Card(go, assets, swatches[i].color);
+    auto& button = go.AddComponent<Button>();
+    const Color c = swatches[i].color;
+    button.onClick.AddPersistentListener([r, g, b, c] {
+      if (!r || !g || !b) return;
+      r->setValue(c.r);
+      g->setValue(c.g);
+      b->setValue(c.b);
+    });
+  }
+}
+
 void BuildPaintPanel(Engine& e, Assets& assets, GarageParts& parts) {
   Ref<Transform> garage = parts.canvas->transform().Require("Garage");
   if (!garage) return;
   Transform& s = *garage;
-  auto& panel = MakeAnchored(e, "PaintPanel", s, {1, 0.5f}, {-330, 40}, {560, 440});
+  auto& panel = MakeAnchored(e, "PaintPanel", s, {1, 0.5f}, {-330, 40}, {560, 540});
   Card(panel, assets, style::kCard);
   Transform& p = panel.transform();
   auto& title =
@@ -142,52 +182,57 @@ void BuildPaintPanel(Engine& e, Assets& assets, GarageParts& parts) {
   // The sliders start at the car's own red.
   const Color start = Color::rgb8(200, 30, 36);
   colour.redSlider =
-      Ref<Slider>(ColourSlider(e, assets, p, "Red", "R", 60, {0.95f, 0.2f, 0.2f, 1}, start.r));
+      Ref<Slider>(ColourSlider(e, assets, p, "Red", "R", 110, {0.95f, 0.2f, 0.2f, 1}, start.r));
   colour.greenSlider =
-      Ref<Slider>(ColourSlider(e, assets, p, "Green", "G", -40, {0.25f, 0.85f, 0.3f, 1}, start.g));
+      Ref<Slider>(ColourSlider(e, assets, p, "Green", "G", 10, {0.25f, 0.85f, 0.3f, 1}, start.g));
   colour.blueSlider =
-      Ref<Slider>(ColourSlider(e, assets, p, "Blue", "B", -140, {0.25f, 0.45f, 1.0f, 1}, start.b));
+      Ref<Slider>(ColourSlider(e, assets, p, "Blue", "B", -90, {0.25f, 0.45f, 1.0f, 1}, start.b));
   Ref<game::ColorSelection> c(colour);
   colour.redSlider->onValueChanged.AddPersistentListener([c](float) { c->redColorChanged(); });
   colour.greenSlider->onValueChanged.AddPersistentListener([c](float) { c->greenColorChanged(); });
   colour.blueSlider->onValueChanged.AddPersistentListener([c](float) { c->blueColorChanged(); });
+  ColourSwatches(e, assets, p, colour, -190);
   panel.SetActive(false);
   parts.paintPanel = Ref<GameObject>(panel);
 }
 
-// One rim button: the design on a card (drawn hollow while chosen), its name, and a lock
-// with the price over it while the rim is not bought.
+// One rim button: the design on a card over a light ring, so that dark designs stand out
+// (drawn hollow while chosen); its name along the bottom; while the rim is not bought, a
+// small lock and the price between the design and the name, the design left in sight.
 Button& RimButton(Engine& e, Assets& assets, Transform& row, int index,
                   const std::shared_ptr<Texture2D>& design) {
   const float x = (index - (kGarageRimCount - 1) * 0.5f) * (kRimButton.x + kRimGap);
   auto& go = MakeAnchored(e, "Rim" + std::to_string(index), row, {0.5f, 0.5f}, {x, 0}, kRimButton);
   Card(go, assets, Color::rgb8(78, 92, 134));
   auto& button = go.AddComponent<Button>();
+  auto& halo = MakeImage(e, "Halo", go.transform(), kRimHalo, {0.5f, 0.5f}, {0, 30}, {100, 100});
+  halo.sprite = assets.sprites().Get(SpriteBank::kRing);
+  halo.preserveAspect = true;
+  halo.raycastTarget = false;
   auto& pic =
-      MakeImage(e, "Design", go.transform(), Color::white(), {0.5f, 0.5f}, {0, 12}, {112, 112});
+      MakeImage(e, "Design", go.transform(), Color::white(), {0.5f, 0.5f}, {0, 30}, {92, 92});
   pic.sprite = std::make_shared<Sprite>(design, "Rim" + std::to_string(index));
   pic.preserveAspect = true;
   pic.raycastTarget = false;
-  auto& name = MakeText(e, "Name", go.transform(), GarageRimName(index), 24, {0.5f, 0}, {0, 20},
-                        {kRimButton.x, 34}, style::kButtonText);
+  auto& name = MakeText(e, "Name", go.transform(), GarageRimName(index), 22, {0.5f, 0}, {0, 17},
+                        {kRimButton.x - 8, 30}, style::kButtonText);
   name.raycastTarget = false;
+  name.wrap = false;
 
-  auto& lock = MakeStretched(e, "Lock", go.transform());
-  Card(lock, assets, style::kLockShade).raycastTarget = false;
-  auto& icon =
-      MakeImage(e, "Icon", lock.transform(), Color::white(), {0.5f, 0.5f}, {0, 24}, {70, 70});
+  auto& lock = MakeAnchored(e, "Lock", go.transform(), {0.5f, 0.5f}, {0, -35}, {136, 34});
+  Card(lock, assets, kPriceStrip).raycastTarget = false;
+  auto& icon = MakeImage(e, "Icon", lock.transform(), Color::white(), {0, 0.5f}, {18, 0}, {28, 28});
   icon.sprite = assets.sprites().Get(SpriteBank::kLock);
   icon.preserveAspect = true;
   icon.raycastTarget = false;
-  auto& coin =
-      MakeImage(e, "Coin", lock.transform(), Color::white(), {0.5f, 0.5f}, {-44, -46}, {32, 32});
+  auto& coin = MakeImage(e, "Coin", lock.transform(), Color::white(), {0, 0.5f}, {46, 0}, {24, 24});
   coin.sprite = assets.sprites().Get(SpriteBank::kCoin);
   coin.preserveAspect = true;
   coin.raycastTarget = false;
-  auto& price =
-      MakeText(e, "Price", lock.transform(), std::to_string(GarageRimPrice(index)), 30,
-               {0.5f, 0.5f}, {36, -46}, {100, 40}, palette::kAccent, TextAnchor::MiddleLeft);
+  auto& price = MakeText(e, "Price", lock.transform(), std::to_string(GarageRimPrice(index)), 24,
+                         {0, 0.5f}, {96, 0}, {76, 34}, palette::kAccent, TextAnchor::MiddleLeft);
   price.bold = true;
+  price.wrap = false;
   price.raycastTarget = false;
 
   auto& itemLock = go.AddComponent<game::LockController>();
@@ -213,6 +258,9 @@ void BuildRimPanel(Engine& e, Assets& assets, GarageParts& parts) {
   auto& wheels = panel.AddComponent<game::WheelSelection>();
   wheels.coins = Ref<Text>(CoinCounter(e, assets, p, {1, 1}, {-150, -44}, 40));
   wheels.coins->fontSize = 40;
+  // The balance from the first frame on (the rim screen writes it again after a purchase).
+  if (Prefs* prefs = e.services().prefs)
+    wheels.coins->text = std::to_string(prefs->GetInt(game::GameConstants::TotalCoins));
   auto& row = MakeAnchored(e, "Row", p, {0.5f, 0}, {0, 110}, {width - 40, kRimButton.y});
   std::shared_ptr<CarArt> art = assets.carArt();
   wheels.wheelMat = {art->playerWheel};

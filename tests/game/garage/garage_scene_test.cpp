@@ -61,6 +61,55 @@ TEST(GarageScene, OpensOnTheBalanceWithVehicleZeroAndTheCarOnShow) {
   EXPECT_FALSE(s.At("PaintPanel").activeSelf());
   EXPECT_FALSE(s.At("RimPanel").activeSelf());
   EXPECT_FALSE(s.At("VehicleLock/LockIcon").activeSelf()) << "the one vehicle is free";
+  s.Click("Rims");
+  EXPECT_EQ(s.At("RimPanel/Coins/Balance").GetComponent<Text>()->text, "1200")
+      << "the rim panel opens on the balance too";
+}
+
+TEST(GarageScene, TheCarStandsOnTheTurntable) {
+  GarageScene s;
+  s.g.Step(60);
+  GameObject* car = s.g.engine().FindWithTag("Player");
+  ASSERT_TRUE(car);
+  const float tableTop = 0.14f;
+  for (const char* wheel : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+    Transform* model = car->transform().Find(std::string(wheel) + "/Model");
+    ASSERT_TRUE(model) << wheel;
+    // The tyre (radius 0.33) on the table top: not sunk into it, not floating above.
+    EXPECT_NEAR(model->position().y - 0.33f, tableTop, 0.02f) << wheel;
+  }
+}
+
+TEST(GarageScene, EveryRimShowsItsDesignNameAndPriceApart) {
+  GarageScene s;
+  s.Click("Rims");
+  auto rect = [&](const std::string& path) {
+    return s.At(path).GetComponent<RectTransform>()->screenRect();
+  };
+  auto overlap = [](const UiRect& a, const UiRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+  };
+  for (int i = 1; i < content::kGarageRimCount; ++i) {
+    const std::string rim = "RimPanel/Row/Rim" + std::to_string(i) + "/";
+    ASSERT_TRUE(s.At(rim + "Lock").activeInHierarchy()) << "rim " << i << " is for sale";
+    EXPECT_FALSE(overlap(rect(rim + "Name"), rect(rim + "Lock"))) << "rim " << i;
+    EXPECT_FALSE(overlap(rect(rim + "Design"), rect(rim + "Lock"))) << "rim " << i;
+  }
+}
+
+TEST(GarageScene, AColourSwatchSetsTheThreeSlidersAndPaintsTheCar) {
+  GarageScene s;
+  s.Click("Paint");
+  ASSERT_TRUE(s.At("PaintPanel").activeInHierarchy());
+  s.Click("PaintPanel/Swatches/Blue");
+  const Color blue = Color::rgb8(36, 90, 216);
+  EXPECT_FLOAT_EQ(s.At("PaintPanel/Red").GetComponent<Slider>()->value(), blue.r);
+  EXPECT_FLOAT_EQ(s.At("PaintPanel/Green").GetComponent<Slider>()->value(), blue.g);
+  EXPECT_FLOAT_EQ(s.At("PaintPanel/Blue").GetComponent<Slider>()->value(), blue.b);
+  EXPECT_FLOAT_EQ(s.g.prefs().GetFloat("RedColor", -1), blue.r);
+  EXPECT_FLOAT_EQ(s.g.prefs().GetFloat("GreenColor", -1), blue.g);
+  EXPECT_FLOAT_EQ(s.g.prefs().GetFloat("BlueColor", -1), blue.b);
 }
 
 TEST(GarageScene, PlayGoesOnByTheFreeDriveFlagAndBackGoesHome) {

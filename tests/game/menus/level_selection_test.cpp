@@ -67,6 +67,22 @@ TEST(LevelSelection, TheFirstUnlockedLevelsAreOpenAndTheRestLocked) {
   }
 }
 
+TEST(LevelSelection, ALockedTileHidesItsNumberAndTheCityBehindIt) {
+  LevelScreen s;
+  GameObject& level = s.Level(10);
+  GameObject& lock = level.transform().Find("Lock")->gameObject();
+  ASSERT_TRUE(lock.activeInHierarchy());
+  // The lock's shade is opaque, covers the whole tile and is drawn over its number.
+  EXPECT_EQ(lock.GetComponent<Image>()->color.a, 1.0f);
+  UiRect tile = level.GetComponent<RectTransform>()->screenRect();
+  UiRect shade = lock.GetComponent<RectTransform>()->screenRect();
+  EXPECT_LE(shade.x, tile.x + 0.5f);
+  EXPECT_LE(shade.y, tile.y + 0.5f);
+  EXPECT_GE(shade.x + shade.width, tile.x + tile.width - 0.5f);
+  EXPECT_GE(shade.y + shade.height, tile.y + tile.height - 0.5f);
+  EXPECT_GT(lock.transform().GetSiblingIndex(), level.transform().Find("Label")->GetSiblingIndex());
+}
+
 TEST(LevelSelection, AnOpenLevelIsChosenByItsButtonALockedOneIsNot) {
   LevelScreen s(3);
   ASSERT_TRUE(s.w.ui.ClickPath(std::string(kLevels) + "Level3"));
