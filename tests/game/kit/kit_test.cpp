@@ -361,6 +361,36 @@ TEST(CollisionSound, StrengthFromContactsAndRelativeSpeed) {
   }
 }
 
+TEST(CollisionSound, ShortJitteredWindowsRoutedToCollisionsAndLouderForTheStrongSet) {
+  CrashFixture f;
+  f.sound->masterMixer = AudioMixer::CreateDefault();
+  EXPECT_FLOAT_EQ(f.sound->colAudio->spatialBlend(), 0.8f);
+  // A small knock every frame: each window that closes judges what it gathered.
+  int windows = 0;
+  for (int k = 0; k < 120; ++k) {
+    f.sound->ProcessContact(f.Hit(1, 1, f.wall));
+    f.Step();
+    if (f.sound->localImpactVelocity.magnitude() > 0) ++windows;
+  }
+  EXPECT_GE(windows, 2 / 0.14f - 1) << "windows close 0.06 to 0.14 s apart";
+  EXPECT_LE(windows, 2 / 0.06f + 1);
+  ASSERT_TRUE(f.sound->colAudio->outputAudioMixerGroup());
+  EXPECT_EQ(f.sound->colAudio->outputAudioMixerGroup(),
+            f.sound->masterMixer->FindMatchingGroups("collisions").front());
+  // Another car's body counts like a wall; a medium hit then a strong one sets full volume.
+  GameObject& other = f.engine.CreateObject("OtherCar");
+  other.AddComponent<Rigidbody>().setIsKinematic(true);
+  auto& otherHull = other.AddComponent<BoxCollider>();
+  f.sound->sumImpactVelocity = {};  // the knocks of a window still open
+  f.sound->ProcessContact(f.Hit(1, 30, &otherHull));
+  EXPECT_NEAR(f.Judge(), 30, 1e-3);
+  EXPECT_FLOAT_EQ(f.sound->colAudio->volume(), 0.125f + 0.4f);
+  f.sound->ProcessContact(f.Hit(1, 120, f.wall));
+  EXPECT_NEAR(f.Judge(), 120, 1e-3);
+  EXPECT_FLOAT_EQ(f.sound->colAudio->volume(), 1);
+  EXPECT_EQ(f.sound->colAudio->clip()->name(), "crash_strong");
+}
+
 TEST(CollisionSound, OwnBodyAndWheelContactsAddNothingAndAWindowAddsUp) {
   CrashFixture f;
   auto& own = f.engine.CreateObject("Bumper", &f.rb->transform()).AddComponent<BoxCollider>();
