@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/assets.h"
+#include "content/kit/test_track.h"
 #include "content/scenes.h"
 #include "game/vehicle/kit/GearBox.h"
 #include "game/vehicle/kit/cameraControl.h"
@@ -173,8 +174,6 @@ TEST(KitDemo, PullsAwaySkiddingChangesUpAndCrashesIntoTheWall) {
   ASSERT_TRUE(run.RunUntil([&] { return crashed; }, 20))
       << "car at z " << carObj.transform().position().z;
   EXPECT_GT(crashSpeed, crash.middleDamage);
-  std::printf("crash %.1f m/s, top gear %d, needles %.0f and %.0f degrees, %zu marks\n", crashSpeed,
-              topGear, mostSpeedTurn, mostRevTurn, marks.size());
   EXPECT_GT(carObj.transform().position().z, 130) << "stopped by the wall at the straight's end";
   EXPECT_GE(topGear, 3);
   EXPECT_TRUE(shifted);
@@ -224,6 +223,46 @@ TEST(KitDemo, JumpsTheRampWithABumpWhileTheParkedCarStaysSilent) {
   EXPECT_TRUE(bumpHeard);
   for (AudioSource* s : run.Get("ParkedKitCar/Sounds").GetComponents<AudioSource>())
     EXPECT_FALSE(s->isPlaying()) << "the parked car makes no engine or tyre sounds";
+}
+
+TEST(KitDemo, KnocksOverTheSlalomConesInItsWay) {
+  KitDemoRun run;
+  ASSERT_TRUE(run.started());
+  GameObject& carObj = run.Get("KitCar");
+  carObj.transform().setPosition({8, 0.15f, 5});  // lined up with the slalom
+  run.Run(0.3);
+  GameObject& first = run.Get("Track/Slalom/Cone");
+  const Vector3 at = first.transform().position();
+  run.input().KeyDown("Up");
+  run.Run(3);
+  const float tilt = Vector3::Angle(first.transform().up(), Vector3::up());
+  EXPECT_GT(Vector3::Distance(first.transform().position(), at), 1.0f);
+  EXPECT_GT(tilt, 45) << "knocked over";
+}
+
+TEST(KitDemo, SlidesOnTheSkidPadAndTheFrontTyresMarkItToo) {
+  KitDemoRun run;
+  ASSERT_TRUE(run.started());
+  GameObject& carObj = run.Get("KitCar");
+  carObj.transform().setPosition({32, 0.15f, 30});  // short of the pad's south-west edge
+  run.Run(0.3);
+  // A front tyre marks the road only when it slides sideways (only rear tyres spin).
+  bool frontSlid = false;
+  run.watchers_.push_back([&] {
+    for (const char* w : {"WheelFL", "WheelFR"})
+      frontSlid = frontSlid ||
+                  carObj.transform().Find(w)->gameObject().GetComponent<game::skidMarks>()->skid;
+  });
+  run.input().KeyDown("Up");
+  run.Run(2.5);
+  run.input().KeyDown("Right");  // full lock onto the pad, then the brake
+  run.Run(2.5);
+  run.input().KeyDown("Space");
+  run.Run(1.5);
+  EXPECT_TRUE(frontSlid);
+  EXPECT_LT(Vector3::Distance(carObj.transform().position(), content::track::kSkidPad),
+            content::track::kSkidPadRadius + 4)
+      << "on the pad";
 }
 
 TEST(KitDemo, SteersRightOnItsFrontWheelsWithTheWheelModelsOnTheColliders) {
