@@ -12,9 +12,11 @@ namespace kb {
 
 namespace {
 
-// The source file from the project's own folders on ("src/game/missions/ParkingStop.cpp").
+// The source file from the project's own folders on ("src/game/missions/ParkingStop.cpp"),
+// whether the compiler was handed it by an absolute path or one relative to the build.
 std::string siteName(const std::source_location& where) {
   std::string file = where.file_name();
+  while (file.rfind("../", 0) == 0 || file.rfind("./", 0) == 0) file.erase(0, file.find('/') + 1);
   for (const char* root : {"/src/", "/tests/", "/bench/"}) {
     size_t at = file.find(root);
     if (at != std::string::npos) {

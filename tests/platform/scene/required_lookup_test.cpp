@@ -42,7 +42,9 @@ TEST(RequiredLookups, FindTheObjectOrSayOnceWhereItWasNeeded) {
   EXPECT_NE(log.errors[0].find("Seeker on 'Seeker': no active object tagged \"Player\""),
             std::string::npos)
       << log.errors[0];
-  EXPECT_NE(log.errors[0].find("required_lookup_test.cpp:14"), std::string::npos) << log.errors[0];
+  EXPECT_NE(log.errors[0].find("(needed at tests/platform/scene/required_lookup_test.cpp:14)"),
+            std::string::npos)
+      << log.errors[0];
   EXPECT_NE(log.errors[1].find("named \"Car/Cabin\""), std::string::npos) << log.errors[1];
   EXPECT_NE(log.errors[2].find("required_lookup_test.cpp:16"), std::string::npos) << log.errors[2];
   EXPECT_NE(log.errors[3].find("'Cabin': it has no Seeker"), std::string::npos) << log.errors[3];
