@@ -77,6 +77,45 @@ TEST(FreeJobStarters, AcceptingAnyJobHidesEveryOtherStarterAndTakesItsListenerWi
   }
 }
 
+TEST(FreeJobStarters, ACarDrivingInAt30AndBrakingASecondAfterTheOfferStopsInsideWithTheOfferUp) {
+  for (const std::string& path : kStarters) {
+    DrivingRun run("brake_in", {{"isFreeMode", 1}});
+    ASSERT_TRUE(run.started());
+    run.Run(0.5);
+    run.car().GetComponent<game::Autopilot>()->setEnabled(false);
+    CarController& car = *run.car().GetComponent<CarController>();
+    car.playerControlled = false;
+    // 25 m short of the starter, heading into it at 30 km/h.
+    const Transform& zone = run.Find(path)->transform();
+    const Vector3 fwd = zone.forward();
+    run.car().transform().SetPositionAndRotation(
+        zone.position() - fwd * 25.0f + Vector3{0, content::placement::kCarHeight, 0},
+        zone.rotation());
+    run.car().GetComponent<Rigidbody>()->setVelocity(fwd * (30 / 3.6f));
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+          car.input = DriverInput{};
+          car.input.throttle = car.speedKmh() < 30 ? 0.5f : 0.0f;
+          return run.Shown(kJobOffer);
+        },
+        5.0))
+        << path << ": no offer; car at " << run.Where();
+    EXPECT_GT(car.speedKmh(), 25.0f) << path;
+    // A second to see the offer and go for the brake.
+    run.Run(1.0);
+    car.input = DriverInput{};
+    car.input.brake = 1;
+    ASSERT_TRUE(run.RunUntil([&] { return car.speedKmh() < 0.5f; }, 5.0)) << path;
+    car.input = DriverInput{};
+    car.input.handbrake = true;
+    run.Run(1.0);
+    EXPECT_TRUE(run.Shown(kJobOffer)) << path << ": the car stopped at " << run.Where();
+    const Vector3 local = zone.InverseTransformPoint(run.car().transform().position());
+    EXPECT_LT(std::fabs(local.z), content::placement::kStarterSize.z / 2)
+        << path << ": the car at rest inside the starter";
+  }
+}
+
 TEST(FreeJobStarters, TheCheckpointRunTakenTwiceIsDoneTwiceAndEveryStarterComesBackEachTime) {
   DrivingRun run("run_twice", {{"isFreeMode", 1}, {"TotalCoins", 10}});
   ASSERT_TRUE(run.started());

@@ -5,6 +5,7 @@
 #include "content/assets.h"
 #include "content/car/chase_car.h"
 #include "content/gameplay/hud.h"
+#include "content/gameplay/starter_marker.h"
 #include "content/ui/palette.h"
 #include "content/ui/ui_kit.h"
 #include "content/world/level_table.h"
@@ -76,6 +77,7 @@ ChaseSet BuildChase(Engine& e, Assets& assets, const ChaseJob& job, GameplayHud&
     box.setIsTrigger(true);
     box.setSize(placement::kStarterSize);
     box.setCenter({0, placement::kStarterSize.y / 2, 0});
+    AddStarterMarker(e, zone, JobKind::Chase, placement::kStarterSize.x / 2);
   }
   auto& place = e.CreateObject("PlayerPosition", &zone.transform());
   place.transform().SetPositionAndRotation(job.playerPosition.position,

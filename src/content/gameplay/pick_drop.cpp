@@ -7,6 +7,7 @@
 #include "content/gameplay/hud.h"
 #include "content/gameplay/hud_feedback.h"
 #include "content/gameplay/pick_drop_reset.h"
+#include "content/gameplay/starter_marker.h"
 #include "content/ui/palette.h"
 #include "content/ui/ui_kit.h"
 #include "content/world/level_table.h"
@@ -270,6 +271,7 @@ void BuildPickDropJob(Engine& e, Assets& assets, const LevelTable& table, Gamepl
   box.setIsTrigger(true);
   box.setSize(placement::kStarterSize);
   box.setCenter({0, placement::kStarterSize.y / 2, 0});
+  AddStarterMarker(e, zone, JobKind::PickDrop, placement::kStarterSize.x / 2);
   auto& st = zone.AddComponent<StartPickDropLevel>();
   st.pickDropUI = Ref<GameObject>(*hud.jobOffer);
   st.title = Ref<Text>(*hud.jobTitle);

@@ -13,6 +13,7 @@
 #include "content/gameplay/panel_keys.h"
 #include "content/gameplay/pick_drop.h"
 #include "content/gameplay/pickups.h"
+#include "content/gameplay/starter_marker.h"
 #include "content/garage/garage_choices.h"
 #include "content/kit/driver.h"
 #include "content/menus/run_wide_objects.h"
@@ -236,6 +237,8 @@ void BuildFree(Engine& e, Build& s) {
     box.setIsTrigger(true);
     box.setSize(placement::kStarterSize);
     box.setCenter({0, placement::kStarterSize.y / 2, 0});
+    AddStarterMarker(e, zone, job.timed ? JobKind::TimedCheckpoints : JobKind::Checkpoints,
+                     placement::kStarterSize.x / 2);
     CheckpointJobStarter* st = nullptr;
     if (job.timed) {
       auto& t = zone.AddComponent<TimedCheckpointLevel>();

@@ -27,8 +27,9 @@ inline constexpr float kCarHeight = 0.2f;
 inline constexpr float kGroundHeight = 0.03f;
 /// Height of a coin's middle.
 inline constexpr float kCoinHeight = 1.0f;
-/// Trigger boxes, x across, y up, z along the pose's heading.
-inline constexpr Vector3 kStarterSize{7, 4, 7};
+/// Trigger boxes, x across, y up, z along the pose's heading. A starter is big enough that a
+/// car driving in at 30 km/h and braking once the offer shows stops inside it.
+inline constexpr Vector3 kStarterSize{12, 4, 12};
 inline constexpr Vector3 kParkingStopSize{2.6f, 3, 5.2f};
 inline constexpr Vector3 kSpeedTrapSize{11, 4, 2};
 /// Fail zones are this tall.
