@@ -13,10 +13,25 @@
 
 namespace {
 
+bool OnKitTrack(const kb::AppOptions& o) {
+  return o.scene == kb::content::kKitDemoScene;
+}
+
 // The unattended demo: career level 1 driven by the autopilot, on stored settings that live
-// only in memory, so the player's own progress is never touched.
+// only in memory, so the player's own progress is never touched. Started on the kit's test
+// track, a lap of it instead: away up the straight, through every camera, onto the skid
+// pad and onto the brake.
 void MakeDemo(kb::AppOptions& o) {
   o.memoryPrefs = true;
+  if (OnKitTrack(o)) {
+    if (o.inputPath.empty() && o.inputText.empty())
+      o.inputText =
+          "0.0 wait-scene KitDemo\n0.5 key-down Up\n3.0 key-tap C\n5.0 key-tap C\n"
+          "6.0 key-down Right\n8.0 key-up Right\n9.0 key-tap C\n11.0 key-up Up\n"
+          "11.2 key-down Space\n";
+    if (!o.seconds && !o.frames) o.seconds = 14.0;
+    return;
+  }
   o.autopilot = true;
   if (o.scene == "Splash") o.scene = "Gameplay";
   if (o.inputPath.empty() && o.inputText.empty())
@@ -25,7 +40,12 @@ void MakeDemo(kb::AppOptions& o) {
   if (!o.seconds && !o.frames) o.seconds = 90.0;
 }
 
-void PrintDemoResult(const kb::RunReport& r) {
+void PrintDemoResult(const kb::AppOptions& o, const kb::RunReport& r) {
+  if (OnKitTrack(o)) {
+    std::printf("Demo: the kit car's test track, %.1f s of game time, %d error lines\n", r.gameTime,
+                r.errors);
+    return;
+  }
   auto shown = [&](const char* panel) {
     return std::find(r.panels.begin(), r.panels.end(), panel) != r.panels.end();
   };
@@ -82,6 +102,6 @@ int main(int argc, char** argv) {
   if (!options.job.empty())
     app.engine().services().prefs->SetInt(kb::game::GameConstants::isFreeMode, 1);
   int code = app.Run();
-  if (options.demo) PrintDemoResult(app.summary());
+  if (options.demo) PrintDemoResult(options, app.summary());
   return code;
 }
