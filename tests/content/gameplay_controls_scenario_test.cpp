@@ -68,6 +68,7 @@ TEST(DrivingScreen, TheCameraButtonAndTheCKeyCycleTheViewsAndTheChoiceIsKept) {
     // Where the camera stands in each view, in the car's own frame.
     auto local = [&] { return car.InverseTransformPoint(cam->transform().position()); };
     EXPECT_LT(local().z, -3.0f) << "behind the car";
+    const float chaseFov = cam->GetComponent<Camera>()->fieldOfView;
 
     ASSERT_TRUE(run.Click(kButton));
     run.Run(0.2);
@@ -76,24 +77,31 @@ TEST(DrivingScreen, TheCameraButtonAndTheCKeyCycleTheViewsAndTheChoiceIsKept) {
     const Vector3 eyes = car.Find("CameraRig/CabinView")->localPosition();
     EXPECT_LT(Vector3::Distance(local(), eyes), 0.05f) << "at the driver's eyes";
     EXPECT_LT(cam->GetComponent<Camera>()->nearClipPlane, 0.1f) << "the wheel is not clipped";
-    const float cabinFov = cam->GetComponent<Camera>()->fieldOfView;
+    EXPECT_EQ(cam->GetComponent<Camera>()->fieldOfView, views->cabinFieldOfView);
 
+    // C: the high view, there at once and looking down a little ahead of the car.
     run.engine().services().input->KeyDown("C");
-    run.Run(0.1);
+    run.Run(2.0 / 60);
     run.engine().services().input->KeyUp("C");
-    run.Run(0.5);
     EXPECT_EQ(views->view(), game::CameraViews::kHigh);
     EXPECT_EQ(label->text, "HIGH");
-    EXPECT_GT(local().y, 8.0f) << "high above";
-    EXPECT_LT(local().z, -10.0f) << "and far behind";
+    EXPECT_GT(local().y, 10.0f) << "high above";
+    EXPECT_LT(local().z, -14.0f) << "and far behind";
+    run.Run(0.5);
+    Vector3 ahead = car.forward();
+    ahead.y = 0;
+    const Vector3 lookAt = car.position() + ahead.normalized() * 4.0f;
+    EXPECT_GT(Vector3::Dot(cam->transform().forward(),
+                           (lookAt - cam->transform().position()).normalized()),
+              0.995f);
     EXPECT_EQ(run.prefs().GetInt("CameraView"), 2);
-    EXPECT_NE(cam->GetComponent<Camera>()->fieldOfView, cabinFov) << "the outside views' own";
+    EXPECT_EQ(cam->GetComponent<Camera>()->fieldOfView, chaseFov) << "the outside views' own";
     EXPECT_GT(cam->GetComponent<Camera>()->nearClipPlane, 0.1f);
   }
   // The next run starts in the view the player left; a stored value no view has reads as
   // the chase view.
   for (auto [stored, view] :
-       {std::pair{1, game::CameraViews::kCabin}, std::pair{7, game::CameraViews::kChase}}) {
+       {std::pair{1, game::CameraViews::kCabin}, std::pair{3, game::CameraViews::kChase}}) {
     DrivingRun again("camera_views_kept" + std::to_string(stored), {{"CameraView", stored}});
     ASSERT_TRUE(again.started());
     again.Run(0.5);

@@ -213,7 +213,6 @@ void ReadChaseRun(const Reader& r, const json& ch, const Path& chPath, ChaseJob&
   const Path routePath = R::Sub(chPath, "route");
   const json& route = r.Array(r.At(ch, chPath, "route"), routePath);
   if (route.size() < 2) throw DataError{routePath, "a route needs at least two points"};
-  c.route.clear();
   for (size_t i = 0; i < route.size(); ++i)
     c.route.push_back(r.Point(route[i], R::Sub(routePath, i), car));
   c.loop = r.Flag(r.At(ch, chPath, "loop"), R::Sub(chPath, "loop"));
