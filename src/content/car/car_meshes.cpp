@@ -176,29 +176,18 @@ std::shared_ptr<Mesh> MakeSteeringWheelMesh() {
 }
 
 std::shared_ptr<Mesh> MakeArrowMesh() {
+  // Two chevrons one behind the other, tips at +Z: solid bars, the tips raised so that from
+  // a camera behind the car they stand up on the screen and read as "^^" down the road.
   MeshBuilder b(1);
-  const float t = 0.08f;
-  // Outline round the arrow, seen from above, tip at +Z.
-  const std::vector<Vector2> outline = {{-0.15f, -0.6f}, {-0.15f, 0.1f}, {-0.42f, 0.1f}, {0, 0.7f},
-                                        {0.42f, 0.1f},   {0.15f, 0.1f},  {0.15f, -0.6f}};
-  auto p = [&](const Vector2& v, float y) { return Vector3{v.x, y, v.y}; };
-  for (float y : {t * 0.5f, -t * 0.5f}) {
-    Vector3 n{0, y > 0 ? 1.0f : -1.0f, 0};
-    // Shaft and head as two pieces.
-    b.Quad(0, p(outline[0], y), p(outline[1], y), p(outline[5], y), p(outline[6], y), n, {0, 0},
-           {0, 1}, {1, 1}, {1, 0});
-    b.Triangle(0, p(outline[2], y), p(outline[3], y), p(outline[4], y), n, {0, 0}, {0.5f, 1},
-               {1, 0});
-  }
-  for (size_t k = 0; k < outline.size(); ++k) {
-    const Vector2 &a = outline[k], &c = outline[(k + 1) % outline.size()];
-    Vector2 e{c.x - a.x, c.y - a.y};
-    Vector3 n = Vector3(e.y, 0, -e.x).normalized();
-    // Outward: away from the arrow's middle.
-    Vector3 mid{(a.x + c.x) * 0.5f, 0, (a.y + c.y) * 0.5f - 0.05f};
-    if (Vector3::Dot(n, mid) < 0) n = -n;
-    b.Quad(0, p(a, -t * 0.5f), p(a, t * 0.5f), p(c, t * 0.5f), p(c, -t * 0.5f), n, {0, 0}, {0, 1},
-           {1, 1}, {1, 0});
+  const float arm = 0.85f, bar = 0.24f, height = 0.14f, spread = 40.0f, lean = -35.0f;
+  const Quaternion tilt = Quaternion::Euler(lean, 0, 0);
+  for (float z : {0.4f, -0.3f}) {
+    for (int side = -1; side <= 1; side += 2) {
+      const Quaternion q = Quaternion::Euler(0, side * (180.0f - spread), 0);
+      // Each arm runs back from the tip, outwards.
+      const Vector3 middle = Vector3{0, 0, z} + q * Vector3{0, 0, arm * 0.5f};
+      b.Box(0, Placement(tilt * middle, tilt * q), {bar, height, arm});
+    }
   }
   return b.Build("Arrow");
 }

@@ -29,7 +29,7 @@ std::shared_ptr<Mesh> MakeWheelMesh();
 /// The cabin's steering wheel: a rim of radius 0.18 about its local Y axis, three
 /// spokes and a hub (one sub-mesh).
 std::shared_ptr<Mesh> MakeSteeringWheelMesh();
-/// An arrow 1.3 m long pointing along +Z, flat in the XZ plane (one sub-mesh).
+/// A double chevron about 1.2 m long pointing along +Z, 0.26 m tall (one sub-mesh).
 std::shared_ptr<Mesh> MakeArrowMesh();
 /// The patch of road the headlights light, from the front bumper 14 m out, widening (one
 /// sub-mesh, uv: u across, v away from the car), just above the road.

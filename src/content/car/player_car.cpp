@@ -56,7 +56,8 @@ GameObject& BuildPlayerCar(Engine& e, const CarMeshes& m, const CarArt& art, con
   probe.setSize({1.7f, 0.6f, 4.1f});
 
   GameObject& arrow = e.CreateObject("CarArrow", &root);
-  arrow.transform().setLocalPosition({0, 2.15f, 0.2f});
+  // Over the bonnet, ahead of the roof.
+  arrow.transform().setLocalPosition({0, 1.95f, 1.5f});
   Draw(arrow, m.arrow, art.arrow).castShadows = false;
 
   GameObject& rig = e.CreateObject("CameraRig", &root);

@@ -106,8 +106,11 @@ Template PlayerCar(Build& s) {
     GameObject& car = body.BuildRaw(en);
     AddCarSound(en, car, sounds);
     AddTyreMarks(en, car);
-    if (Transform* arrow = car.transform().Find("CarArrow"))
-      arrow->gameObject().AddComponent<CarArrow>();
+    if (Transform* arrow = car.transform().Find("CarArrow")) {
+      // The chevron points down the road the shortest way takes.
+      arrow->gameObject().AddComponent<CarArrow>().planRoute =
+          [](const Vector3& from, const Vector3& to) { return CityRoads().Route(from, to); };
+    }
     if (Transform* wheel = car.transform().Find("Cabin/SteeringWheel")) {
       auto& turn = car.AddComponent<SteeringWheelRotation>();
       turn.steerWheel = Ref<Transform>(*wheel);

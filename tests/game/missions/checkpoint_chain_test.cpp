@@ -191,6 +191,31 @@ TEST(CheckpointChain, TheArrowPointsAtTheActiveGate) {
   EXPECT_GT(Vector3::Dot(arrow->forward(), toGate), 0.99f);
 }
 
+TEST(CheckpointChain, GivenARouteTheArrowPointsDownTheRoadItTakesKeptLevel) {
+  ChainScene s(0);
+  s.buttons->LevelObjectiveOKButtonPressed();
+  Transform* arrow = s.car().transform().Find("CarArrow");
+  ASSERT_NE(arrow, nullptr);
+  auto* pointer = arrow->gameObject().GetComponent<CarArrow>();
+  ASSERT_NE(pointer, nullptr);
+  // The road runs 40 m on to the east from the car before it turns for the gate.
+  const Vector3 east{1, 0, 0};
+  pointer->planRoute = [east](const Vector3& from, const Vector3& to) {
+    Vector3 corner = from + east * 40.0f;
+    corner.y = to.y;
+    return std::vector<Vector3>{from, corner, to};
+  };
+  s.Step(2);
+  EXPECT_GT(Vector3::Dot(arrow->forward(), east), 0.99f) << "down the road, not at the gate";
+  EXPECT_NEAR(arrow->forward().y, 0.0f, 1e-3f);
+  // A route shorter than the look ahead: the arrow turns to its end, the gate.
+  pointer->planRoute = [](const Vector3&, const Vector3&) { return std::vector<Vector3>{}; };
+  s.Step(40);
+  Vector3 toGate = s.gates[0]->transform().position() - arrow->position();
+  toGate.y = 0;
+  EXPECT_GT(Vector3::Dot(arrow->forward(), toGate.normalized()), 0.99f);
+}
+
 // The timed starter of the free map: offered while the car stands in it, started by the
 // accept button, and the countdown shows 02:30 once the blackout lifts.
 TEST(JobStarter, OffersWhileInsideAndStartsTheTimedRun) {
