@@ -244,6 +244,29 @@ std::vector<int> FailZoneLevels() {
 INSTANTIATE_TEST_SUITE_P(Shipped, CareerFailZoneRun, ::testing::ValuesIn(FailZoneLevels()),
                          [](const auto& i) { return "Level" + std::to_string(i.param + 1); });
 
+// A chase the player never catches ends on the time-up panel when the 3:20 run out.
+TEST(CareerChase, NotCaughtInTimeItEndsOnTheTimeUpPanel) {
+  int n = -1;
+  for (size_t i = 0; i < Levels().career.size() && n < 0; ++i)
+    if (Levels().career[i].kind == content::LevelKind::Chase) n = static_cast<int>(i);
+  ASSERT_GE(n, 0) << "the career has a chase level";
+  DrivingRun run("chase_timeup", {{"SelectedLevel", n}, {"UnlockedLevels", n + 1}});
+  ASSERT_TRUE(run.started());
+  run.Run(0.5);
+  // The player sits still instead of chasing.
+  run.car().GetComponent<game::Autopilot>()->setEnabled(false);
+  run.car().GetComponent<CarController>()->input = {};
+  ASSERT_TRUE(run.Click(kObjectiveOk));
+  ASSERT_TRUE(run.RunUntil([&] { return run.Shown("GameplayCanvas/Hud/TimeSlot"); }, 8.0));
+  const double from = run.now();
+  // Out of the fleeing car's way, on a street its route never takes.
+  run.car().transform().setPosition({2.5f, content::placement::kCarHeight, -255});
+  ASSERT_TRUE(run.RunUntil([&] { return run.Shown(kTimeUpPanel); }, 210.0));
+  EXPECT_NEAR(run.now() - from, 200.0, 1.0) << "the chase's 12000 units";
+  EXPECT_FALSE(run.Shown(kCompletePanel));
+  EXPECT_EQ(run.prefs().GetInt("UnlockedLevels"), n + 1) << "nothing unlocked";
+}
+
 std::vector<int> ChaseLevels() {
   std::vector<int> out;
   for (size_t i = 0; i < Levels().career.size(); ++i)
