@@ -236,6 +236,9 @@ TEST(SkidMarks, StripsShareEdgesAndNewRunsStartFlat) {
   EXPECT_FLOAT_EQ(second[2].x, -0.2f);
   EXPECT_FLOAT_EQ(second[2].y, 0.01f);
   EXPECT_GT(meshes[1]->normals()[0].y, 0.9f) << "moving forwards, the faces point up";
+  // u across the mark (1 on its +x edge), v along it (1 at the front edge).
+  const std::vector<Vector2> uv{{1, 0}, {0, 0}, {0, 1}, {1, 1}};
+  EXPECT_EQ(meshes[1]->uv(), uv);
   // A frame without a skid closes the run.
   f.Step();
   EXPECT_EQ(f.marks->skidding, 0);
