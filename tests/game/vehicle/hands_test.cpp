@@ -217,16 +217,40 @@ TEST_F(HandsScene, FarLeftPutsTheRightHandOnGripFiveWhichKeepsItsTurn) {
 
 TEST_F(HandsScene, IkPassHandsTheGoalsAndHintsOver) {
   h->ikWeightLeft1 = 0.5f;
+  h->ikWeightRight1 = 0.25f;
   Steer(75);
-  EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0.5f);
-  EXPECT_FLOAT_EQ(animator->GetIKRotationWeight(AvatarIKGoal::RightHand), 1);
-  EXPECT_FLOAT_EQ(animator->GetIKHintPositionWeight(AvatarIKHint::LeftElbow), 0.5f);
-  ExpectNear(animator->GetIKPosition(AvatarIKGoal::RightHand),
-             h->rightIkTarget->transform().position());
-  ExpectSame(animator->GetIKRotation(AvatarIKGoal::LeftHand),
-             h->leftIkTarget->transform().rotation());
-  ExpectNear(animator->GetIKHintPosition(AvatarIKHint::RightElbow),
-             h->hintRight->transform().position());
+  const struct {
+    AvatarIKGoal goal;
+    AvatarIKHint hint;
+    float weight;
+    const Ref<GameObject>& target;
+    const Ref<GameObject>& elbow;
+  } sides[] = {
+      {AvatarIKGoal::LeftHand, AvatarIKHint::LeftElbow, 0.5f, h->leftIkTarget, h->hintLeft},
+      {AvatarIKGoal::RightHand, AvatarIKHint::RightElbow, 0.25f, h->rightIkTarget, h->hintRight}};
+  for (const auto& side : sides) {
+    EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(side.goal), side.weight);
+    EXPECT_FLOAT_EQ(animator->GetIKRotationWeight(side.goal), side.weight);
+    EXPECT_FLOAT_EQ(animator->GetIKHintPositionWeight(side.hint), side.weight);
+    ExpectNear(animator->GetIKPosition(side.goal), side.target->transform().position());
+    ExpectSame(animator->GetIKRotation(side.goal), side.target->transform().rotation());
+    ExpectNear(animator->GetIKHintPosition(side.hint), side.elbow->transform().position());
+  }
+}
+
+TEST_F(HandsScene, TheMirroredStagesOfTheOtherHand) {
+  const P l2 = Pose(h->leftIkTarget2), l3 = Pose(h->leftIkTarget3);
+  const P r4 = Pose(h->rightIkTarget4), r5 = Pose(h->rightIkTarget5);
+  const P rest5 = Pose(h->leftIkTarget5, true);
+  Steer(-100);  // the left hand a third of the way from grip 2 to grip 3
+  ExpectNear(h->leftIkTarget->transform().position(), Vector3::Lerp(l2.p, l3.p, 1.0f / 3));
+  ExpectSame(h->leftIkTarget->transform().rotation(), Quaternion::Lerp(l2.r, l3.r, 1.0f / 3));
+  Steer(-170);  // the right hand past grip 4, 0.4 of the way on to grip 5
+  ExpectNear(h->rightIkTarget->transform().position(), Vector3::Lerp(r4.p, r5.p, 0.4f));
+  Steer(300);  // the left hand's grip 5 turns by 20 and moves back along z
+  ExpectSame(h->leftIkTarget5->transform().localRotation(),
+             rest5.r * Quaternion::Euler(-20, 0, -10));
+  ExpectNear(h->leftIkTarget5->transform().localPosition(), rest5.p - Vector3(0, 0, 0.032f));
 }
 
 TEST_F(HandsScene, WithoutAWheelAngleNothingMoves) {
