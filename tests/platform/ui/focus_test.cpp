@@ -23,14 +23,16 @@ struct Focus : ::testing::Test {
     //        Play
     //        Garage (disabled)
     //        Settings
-    //   Rate  More  Privacy
+    //   Rate  More  Privacy           (OffScreen, past the right edge)
     menu = &s.Rect("Menu", {0.5f, 0.5f}, {}, {1200, 900}).gameObject();
-    for (auto [name, pos] : std::vector<std::pair<std::string, Vector2>>{{"Play", {0, 300}},
-                                                                         {"Garage", {0, 150}},
-                                                                         {"Settings", {0, 0}},
-                                                                         {"Rate", {-250, -150}},
-                                                                         {"More", {0, -150}},
-                                                                         {"Privacy", {250, -150}}})
+    for (auto [name, pos] :
+         std::vector<std::pair<std::string, Vector2>>{{"Play", {0, 300}},
+                                                      {"Garage", {0, 150}},
+                                                      {"Settings", {0, 0}},
+                                                      {"Rate", {-250, -150}},
+                                                      {"More", {0, -150}},
+                                                      {"Privacy", {250, -150}},
+                                                      {"OffScreen", {1400, -150}}})
       buttons[name] = &s.MakeButton(name, pos, {200, 80}, menu);
     buttons["Garage"]->setInteractable(false);
     for (auto& [name, b] : buttons)
@@ -81,6 +83,7 @@ TEST_F(Focus, ArrowsWalkTheWidgetsAPointerCouldPressAndEnterPressesTheFocusedOne
       {"Up", "Settings"},    // up from the corner: the nearest above, not the one straight up
       {"Right", "Privacy"},  // down to the right, within reach
       {"Left", "More"},     {"Right", "Privacy"},
+      {"Right", "Privacy"},  // what lies off the screen cannot be pressed, so never focuses
   };
   for (const Step& st : steps) {
     Tap(st.key);
@@ -88,6 +91,8 @@ TEST_F(Focus, ArrowsWalkTheWidgetsAPointerCouldPressAndEnterPressesTheFocusedOne
   }
   EXPECT_TRUE(RingShownOn("Privacy"));
   EXPECT_FALSE(RingShownOn("More"));
+  // The ring stands out round the widget but takes no presses of its own.
+  EXPECT_EQ(s.ui.RaycastAt(s.Pixel({250, -150 + 40 + 8})), nullptr);
   EXPECT_TRUE(clicks.empty());
   Tap("Return");
   Tap("JoystickButton0");  // the gamepad's A
@@ -137,7 +142,8 @@ TEST_F(Focus, APanelOnTopTakesTheFocusAndGivesItBackWhenItCloses) {
 }
 
 TEST_F(Focus, WithPanelsNamedTheKeysStayWithTheGameUntilOneIsUp) {
-  GameObject& pause = s.Panel("Dialog", {}, {1920, 1080}).gameObject();
+  // A small panel in a corner: the menu's buttons stay on screen and pressable beside it.
+  GameObject& pause = s.Panel("Dialog", {650, 350}, {500, 300}).gameObject();
   Button& resume = s.MakeButton("Resume", {0, 0}, {300, 100}, &pause);
   int resumed = 0;
   resume.onClick.AddPersistentListener([&] { ++resumed; });
@@ -152,8 +158,13 @@ TEST_F(Focus, WithPanelsNamedTheKeysStayWithTheGameUntilOneIsUp) {
   Frame();
   EXPECT_EQ(Focused(), "Resume");  // shown at once: the panel came up
   EXPECT_TRUE(RingShownOn("Resume"));
+  for (const char* key : {"Down", "Left"}) {
+    Tap(key);
+    EXPECT_EQ(Focused(), "Resume") << key << ": only the panel's own widgets take the focus";
+  }
   Tap("JoystickButton0");
   EXPECT_EQ(resumed, 1);
+  EXPECT_TRUE(clicks.empty());
   pause.SetActive(false);
   Frame();
   EXPECT_EQ(Focused(), "");
