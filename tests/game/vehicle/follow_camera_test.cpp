@@ -19,7 +19,10 @@ struct CameraWorld : CarWorld {
     cam->setTag("MainCamera");
     lens = &cam->AddComponent<Camera>();
     follow = &cam->AddComponent<game::FollowCamera>();
+    // Away from the world's origin, so that nothing works only there (on flat ground).
+    if (slope == 0) car->transform().setPosition(car->transform().position() + kAt);
   }
+  static constexpr Vector3 kAt{40, 0, 60};
   GameObject& Box(const char* name, const Vector3& at, const Vector3& size) {
     GameObject& b = engine.CreateObject(name);
     b.transform().setPosition(at);
@@ -28,9 +31,11 @@ struct CameraWorld : CarWorld {
   }
   Vector3 camPos() const { return cam->transform().position(); }
   Vector3 carCentre() const { return position() + Vector3::up() * 0.8f; }
-  /// True when the straight line from the camera (from its near plane on) to the car's
-  /// centre meets nothing but the car.
+  /// True when the car is ahead of the camera and the straight line from the camera (from
+  /// its near plane on) to the car's centre meets nothing but the car.
   bool SeesTheCar() {
+    if (Vector3::Dot(cam->transform().forward(), (carCentre() - camPos()).normalized()) < 0.8f)
+      return false;
     const Vector3 d = (carCentre() - camPos()).normalized();
     const Vector3 from = camPos() + d * lens->nearClipPlane;
     RaycastHit hit;
@@ -42,32 +47,53 @@ struct CameraWorld : CarWorld {
 TEST(FollowCamera, PullsInBeforeAWallBetweenItAndTheCar) {
   CameraWorld w;
   w.Run(1);
-  ASSERT_NEAR(w.camPos().z, -w.follow->distance, 0.5f) << "settled behind the car";
+  ASSERT_NEAR(w.camPos().z - w.position().z, -w.follow->distance, 0.5f) << "settled behind";
   EXPECT_FALSE(w.follow->blocked());
   EXPECT_TRUE(w.SeesTheCar());
   // A building face between the car and the camera.
-  w.Box("Building", {0, 5, -4.5f}, {30, 10, 1});
+  w.Box("Building", CameraWorld::kAt + Vector3(0, 5, -4.5f), {30, 10, 1});
   w.Run(0.05f);
   EXPECT_TRUE(w.follow->blocked());
-  EXPECT_GT(w.camPos().z, -4.0f + w.follow->wallMargin * 0.5f) << "in front of the wall at once";
+  EXPECT_GT(w.camPos().z, CameraWorld::kAt.z - 4.0f + w.follow->wallMargin * 0.5f)
+      << "in front of the wall at once";
+  EXPECT_NEAR(w.camPos().x, w.position().x, 0.1f) << "pulled in along the line to the car";
   EXPECT_TRUE(w.SeesTheCar());
   w.Run(1);
   EXPECT_TRUE(w.SeesTheCar());
-  EXPECT_GT(w.camPos().z, -4.0f);
+  EXPECT_GT(w.camPos().z, CameraWorld::kAt.z - 4.0f);
+}
+
+// A garden wall behind the car: low, it hides only the lower part of the car and the camera
+// stays; tall enough to hide the car's middle too, the camera pulls in.
+TEST(FollowCamera, PullsInWhenALowWallHidesMostOfTheCar) {
+  const struct {
+    float height;
+    bool pullsIn;
+  } cases[] = {{1.5f, false}, {2.0f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    CameraWorld w;
+    w.Run(1);
+    const Vector3 settled = w.camPos();
+    w.Box("GardenWall", CameraWorld::kAt + Vector3(0, c.height / 2, -2), {30, c.height, 0.3f});
+    w.Run(0.5f);
+    EXPECT_EQ(w.follow->blocked(), c.pullsIn);
+    EXPECT_EQ(Vector3::Distance(w.camPos(), settled) > 1.0f, c.pullsIn);
+  }
 }
 
 TEST(FollowCamera, LetsAPoleBeAndCutsAwayOneRightAtTheLens) {
   CameraWorld w;
   w.Run(1);
   const Vector3 settled = w.camPos();
-  GameObject& pole = w.Box("LampPost", {0, 3, -4}, {0.25f, 6, 0.25f});
+  GameObject& pole = w.Box("LampPost", CameraWorld::kAt + Vector3(0, 3, -4), {0.25f, 6, 0.25f});
   w.Run(0.5f);
   EXPECT_FALSE(w.follow->blocked()) << "a pole hides only part of the car";
   EXPECT_LT(Vector3::Distance(w.camPos(), settled), 0.05f) << "the camera does not jump for it";
   const float normalNear = w.lens->nearClipPlane;
   EXPECT_LT(normalNear, 0.5f) << "a pole halfway along leaves the near plane alone";
 
-  pole.transform().setPosition({0, 3, settled.z + 1.0f});
+  pole.transform().setPosition({settled.x, 3, settled.z + 1.0f});
   w.Run(0.1f);
   EXPECT_FALSE(w.follow->blocked());
   EXPECT_GT(w.lens->nearClipPlane, 1.0f) << "the pole at the lens is cut away";
@@ -108,6 +134,7 @@ TEST(FollowCamera, DrawsBackWithSpeedAndLooksIntoTheTurn) {
   w.controller->input = {0.6f, 0.4f, 0, false};
   w.Run(3);
   const Vector3 toCar = w.carCentre() - w.camPos();
+  EXPECT_TRUE(w.SeesTheCar());
   EXPECT_LT(Vector3::Dot(w.cam->transform().right(), toCar.normalized()), -0.05f);
 }
 
