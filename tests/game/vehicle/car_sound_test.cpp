@@ -73,9 +73,13 @@ TEST(CarSound, TheEngineNoteRisesWithSpeedAndAHardStopSqueals) {
   w.RunUntil([&] { return w.controller->rpm() > 4500; }, 10);  // high in first gear
   const float revving = EngineNote(w.Listen(0.25f));
   EXPECT_TRUE(w.Playing("RollingSound"));
+  AudioSource* rolling = w.sound->rolling.get();
+  const float slowRoll = rolling->volume(), slowPitch = rolling->pitch();
   EXPECT_GT(revving, idle * 1.5f) << "idle " << idle << " Hz, revving " << revving << " Hz";
   w.RunUntil([&] { return w.speedKmh() > 100; }, 20);
   EXPECT_FALSE(w.Playing("SkidSound")) << "no squeal while the tyres grip";
+  EXPECT_GT(rolling->volume(), slowRoll * 1.5f) << "the road is louder at speed";
+  EXPECT_GT(rolling->pitch(), slowPitch);
   const float cruising = ToneLevel(w.Listen(0.25f), 850);
 
   w.controller->input = {0, 0, 1, false};  // stand on the brake

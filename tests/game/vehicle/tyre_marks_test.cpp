@@ -54,6 +54,13 @@ TEST(TyreMarks, AHardStopLaysStripsOnTheRoadInOneMeshAndSmokes) {
   EXPECT_EQ(m.vertexCount(), laid * 4);
   EXPECT_EQ(m.triangleCount(), laid * 2);
   for (const Vector3& v : m.vertices()) ASSERT_NEAR(v.y, 0.04f, 0.02f) << "on the road";
+  // Every piece a tyre's width across at both its ends.
+  const float width = 2 * w.marks->halfWidth;
+  for (int k = 0; k < laid; ++k) {
+    const Vector3* q = &m.vertices()[static_cast<size_t>(k) * 4];
+    ASSERT_NEAR(Vector3::Distance(q[0], q[3]), width, 0.02f) << "piece " << k;
+    ASSERT_NEAR(Vector3::Distance(q[1], q[2]), width, 0.02f) << "piece " << k;
+  }
   // The strips run back from the car along its path.
   EXPECT_LT(m.bounds().min.z, w.position().z - 10);
   EXPECT_LT(m.bounds().max.z, w.position().z + 2.5f);
