@@ -90,7 +90,9 @@ void AddSounds(Engine& e, Transform& t, game::car& kit, game::GearBox& gears,
   audio.car1 = Ref<game::car>(kit);
   audio.GB = Ref<game::GearBox>(gears);
   for (const char* w : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"})
-    audio.SM.emplace_back(*t.Find(w)->gameObject().GetComponent<game::skidMarks>());
+    if (Ref<Transform> wheel = t.Require(w))
+      if (Ref<game::skidMarks> marks = wheel->gameObject().Require<game::skidMarks>())
+        audio.SM.push_back(marks);
 }
 
 void AddCameraSlots(Engine& e, Transform& t, game::car& kit) {

@@ -35,7 +35,7 @@ void BuildKitDemo(SceneBuilder& b, Assets& assets) {
     e.Instantiate(kit, track::kStart, Quaternion::identity()).setName("KitCar");
     GameObject& parked = e.Instantiate(kit, track::kParked, Quaternion::Euler(0, 20, 0));
     parked.setName("ParkedKitCar");
-    parked.GetComponent<game::car>()->controlled = false;
+    if (Ref<game::car> parkedCar = parked.Require<game::car>()) parkedCar->controlled = false;
     // Painted apart from the driven one.
     if (Transform* body = parked.transform().Find("Body"))
       if (auto* r = body->gameObject().GetComponent<MeshRenderer>())
