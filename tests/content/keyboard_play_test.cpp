@@ -93,5 +93,34 @@ TEST(KeysAlone, AJobOfferTakesItsOwnKeyNeverADrivingOne) {
   EXPECT_TRUE(run.Shown(kBlackout)) << "the job starts behind the blackout";
 }
 
+TEST(KeysAlone, EnterOnTheDrivingPanelsGoesOnAndNeverLeavesTheDrive) {
+  DrivingRun run("panel_keys", {});
+  ASSERT_TRUE(run.started());
+  InputState& in = *run.engine().services().input;
+  auto tap = [&](const char* key) {
+    in.KeyDown(key);
+    run.Run(0.1);
+    in.KeyUp(key);
+    run.Run(0.4);
+  };
+  const char* objective = "GameplayCanvas/ObjectivePanel";
+  const char* exit = "GameplayCanvas/ExitDialog";
+  ASSERT_TRUE(run.RunUntil([&] { return run.Shown(objective); }, 3.0));
+  tap("Return");  // OK
+  EXPECT_FALSE(run.Shown(objective));
+  tap("Escape");
+  ASSERT_TRUE(run.Shown(exit));
+  tap("Return");  // the focus starts on "no"
+  EXPECT_FALSE(run.Shown(exit));
+  run.Run(2.0);
+  EXPECT_EQ(run.engine().activeSceneName(), "Gameplay") << "still driving, not gone home";
+  tap("Escape");
+  ASSERT_TRUE(run.Shown(exit));
+  tap("Left");  // to "yes"
+  tap("JoystickButton0");
+  EXPECT_TRUE(run.RunUntil([&] { return run.engine().activeSceneName() == "MainMenu"; }, 3.0))
+      << "the gamepad's A pressed yes";
+}
+
 }  // namespace
 }  // namespace kb::test

@@ -126,6 +126,13 @@ Selectable* FocusNavigator::Nearest(Selectable* from, Vector2 d) const {
   return best[0] ? best[0] : best[1];
 }
 
+Selectable* FocusNavigator::Default() const {
+  for (const Ref<Selectable>& p : preferred)
+    if (p && Active() && Reachable(*p)) return p.get();
+  auto all = Candidates();
+  return all.empty() ? nullptr : all.front();
+}
+
 void FocusNavigator::Focus(Selectable* s) {
   focus_ = Ref<Selectable>(s);
   if (s && services().ui)
@@ -135,8 +142,7 @@ void FocusNavigator::Focus(Selectable* s) {
 void FocusNavigator::Move(Vector2 direction) {
   Selectable* from = focus_.get();
   if (!from || !Reachable(*from)) {
-    auto all = Candidates();
-    Focus(all.empty() ? nullptr : all.front());
+    Focus(Default());
     return;
   }
   // A focused slider takes the keys along its bar.

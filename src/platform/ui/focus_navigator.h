@@ -37,6 +37,9 @@ class FocusNavigator : public Behaviour {
   Color ringShadow = Color::rgb8(16, 18, 28, 220);
   /// Canvas units the ring stands out around the widget.
   float ringMargin = 14;
+  /// Widgets the focus goes to first when it has to start somewhere (a dialog's safe
+  /// choice); otherwise the first one in reading order.
+  std::vector<Ref<Selectable>> preferred;
   /// Keys that press the focused widget.
   std::vector<std::string> submitKeys{"Return", "JoystickButton0"};
   /// A slider's step per key press, as a part of its range.
@@ -62,6 +65,7 @@ class FocusNavigator : public Behaviour {
   void PlaceRing();
   void HideRing();
   Selectable* Nearest(Selectable* from, Vector2 direction) const;
+  Selectable* Default() const;
 
   Ref<Selectable> focus_;
   bool shown_ = false;

@@ -154,14 +154,19 @@ TEST_F(Focus, WithPanelsNamedTheKeysStayWithTheGameUntilOneIsUp) {
   EXPECT_EQ(Focused(), "");
   EXPECT_TRUE(clicks.empty());  // the menu's buttons are not the panels' own
 
+  s.MakeButton("Home", {0, 80}, {300, 80}, &pause);  // first in reading order
+  nav->preferred = {Ref<Selectable>(resume)};
   pause.SetActive(true);
   Frame();
-  EXPECT_EQ(Focused(), "Resume");  // shown at once: the panel came up
+  EXPECT_EQ(Focused(), "Resume");  // shown at once, on the panel's preferred widget
   EXPECT_TRUE(RingShownOn("Resume"));
   for (const char* key : {"Down", "Left"}) {
     Tap(key);
     EXPECT_EQ(Focused(), "Resume") << key << ": only the panel's own widgets take the focus";
   }
+  Tap("Up");
+  EXPECT_EQ(Focused(), "Home");
+  Tap("Down");
   Tap("JoystickButton0");
   EXPECT_EQ(resumed, 1);
   EXPECT_TRUE(clicks.empty());
