@@ -115,5 +115,33 @@ TEST(CarFeel, TheCameraPullsInBeforeTheHousesBehindTheCar) {
   EXPECT_TRUE(cam->GetComponent<game::FollowCamera>()->blocked());
 }
 
+// The player holds the accelerator and turns right into the first junction of level 1 on the
+// keyboard (the README's skid-mark script): the tyres squeal and leave marks.
+TEST(CarFeel, ThrottleAndSteeringHeldIntoAJunctionLeaveMarks) {
+  AppOptions o;
+  o.backend = "headless";
+  o.scene = "Gameplay";
+  o.memoryPrefs = true;
+  o.settingsPath = ::testing::TempDir() + "kerbside_feel_no_settings.json";
+  o.quiet = true;
+  o.seed = 5;
+  o.inputText =
+      "0.0 wait-scene Gameplay\n0.5 click GameplayCanvas/ObjectivePanel/Card/OKButton\n"
+      "1.0 key-down Up\n5.8 key-down Right\n";
+  content::Assets assets;
+  Application app(o);
+  ASSERT_TRUE(app.Start([&](Engine& e) { content::RegisterScenes(e, assets); }));
+  bool squealed = false;
+  while (app.engine().time().time() < 7.2f) {
+    app.Frame();
+    if (GameObject* car = app.engine().FindWithTag("Player"))
+      squealed = squealed || Has(PlayingClips(*car), "skid");
+  }
+  GameObject* marks = app.engine().Find("TyreMarks");
+  ASSERT_NE(marks, nullptr);
+  EXPECT_GT(marks->GetComponent<game::TyreMarks>()->liveCount(), 20);
+  EXPECT_TRUE(squealed);
+}
+
 }  // namespace
 }  // namespace kb::test
