@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "content/gameplay/hud_feedback.h"
+#include "content/gameplay/minimap.h"
 #include "driving_run.h"
+#include "game/vehicle/Autopilot.h"
+#include "platform/input/input_state.h"
 #include "platform/packages/ads/ad_overlay.h"
 #include "platform/packages/ads/ad_service.h"
 #include "platform/ui/canvas.h"
@@ -28,16 +31,17 @@ const AdPosition kBannerPositions[] = {
 
 // What the driving screen shows while driving.
 const std::vector<std::string> kHud = {
-    "Hud/CoinSlot",          "Hud/CheckpointSlot", "Hud/TimeSlot",           "Hud/HurryText",
-    "Hud/PauseButton",       "Hud/ControlSwitch",  "Hud/ControlSwitch/Name", "Hud/CameraButton",
-    "Hud/CameraButton/Name", "Hud/Speedometer"};
+    "Hud/CoinSlot",           "Hud/CheckpointSlot", "Hud/TimeSlot",
+    "Hud/HurryText",          "Hud/PauseButton",    "Hud/ControlSwitch",
+    "Hud/ControlSwitch/Name", "Hud/CameraButton",   "Hud/CameraButton/Name",
+    "Hud/Speedometer",        "Hud/Minimap"};
 // The messages it shows for a moment while driving.
 const std::vector<std::string> kMessages = {"PickDropHint", "SpeedTrapMessage", "ParkingRing",
                                             "Hud/Notice"};
 // The panels, each a shade with a card whose parts must keep apart.
 const std::vector<std::string> kPanels = {
-    "ObjectivePanel", "PausePanel",  "CompletePanel", "FailedPanel",    "TimeUpPanel",
-    "ExitDialog",     "RewardPopup", "JobOffer",      "PickDropReward", "ChaseReward"};
+    "ObjectivePanel", "PausePanel", "CompletePanel",  "FailedPanel", "TimeUpPanel", "ExitDialog",
+    "RewardPopup",    "JobOffer",   "PickDropReward", "ChaseReward", "FullMap"};
 
 bool Overlap(const UiRect& a, const UiRect& b) {
   const float eps = 0.5f;  // touching edges are fine
@@ -175,6 +179,96 @@ TEST(HudFeedbackOnTheBuiltScene, APassedCheckpointChimesPopsTheCounterAndSaysThe
   EXPECT_FLOAT_EQ(feedback->checkpointSlot->localScale().x, 1.0f);
   EXPECT_EQ(feedback->shownNotice(), "");
   EXPECT_FALSE(run.Shown("GameplayCanvas/Hud/Notice"));
+}
+
+}  // namespace
+}  // namespace kb::test
+
+namespace kb::test {
+namespace {
+
+/// Where on the screen the corner map shows its first marker of `kind`, against its middle.
+Vector2 CornerOffset(content::Minimap& map, content::MapMark kind) {
+  const auto& marks = map.marks();
+  for (size_t i = 0; i < marks.size() && i < map.corner.marks.size(); ++i)
+    if (marks[i].kind == kind) {
+      const Vector2 at =
+          map.corner.marks[i]->gameObject().GetComponent<RectTransform>()->screenCenter();
+      const Vector2 mid = map.corner.map->transform()
+                              .parent()
+                              ->gameObject()
+                              .GetComponent<RectTransform>()
+                              ->screenCenter();
+      return {at.x - mid.x, at.y - mid.y};
+    }
+  ADD_FAILURE() << "no marker of that kind";
+  return {};
+}
+
+TEST(MinimapOnTheBuiltScene, TurnsWithTheCarOrKeepsNorthUpAndShowsTheWayToTheCheckpoint) {
+  DrivingRun run("minimap", {{"isFreeMode", 1}});
+  ASSERT_TRUE(run.started());
+  run.Run(0.5);
+  auto* map = run.engine().FindObjectOfType<content::Minimap>();
+  ASSERT_TRUE(map);
+  // Facing east at the start: the pick-and-drop starter, north of the car, shows on the
+  // left of the turning map and above the middle of a north-up one.
+  run.car().GetComponent<game::Autopilot>()->setEnabled(false);
+  run.car().transform().setRotation(Quaternion::Euler(0, 90, 0));
+  run.Run(0.1);
+  Vector2 north = CornerOffset(*map, content::MapMark::PickDrop);
+  EXPECT_LT(north.x, -5) << north.x << "," << north.y;
+  EXPECT_NEAR(north.y, 0, 5);
+  run.engine().services().input->KeyDown("N");
+  run.Run(1.0 / 60);
+  run.engine().services().input->KeyUp("N");
+  run.Run(0.1);
+  EXPECT_TRUE(map->northUp);
+  EXPECT_EQ(run.prefs().GetInt("MapNorthUp"), 1) << "the choice is kept";
+  north = CornerOffset(*map, content::MapMark::PickDrop);
+  EXPECT_GT(north.y, 5) << north.x << "," << north.y;
+  EXPECT_NEAR(north.x, 0, 5);
+
+  // A checkpoint run: the next gate and the dots of the way to it.
+  run.car().GetComponent<game::Autopilot>()->setEnabled(true);
+  ASSERT_TRUE(run.PutCarIn("Free/CheckpointsStarter"));
+  ASSERT_TRUE(run.RunUntil([&] { return run.Shown(kBlackout); }, 10.0));
+  run.Run(1.5);
+  bool gate = false;
+  for (const auto& m : map->marks()) gate = gate || m.kind == content::MapMark::Checkpoint;
+  EXPECT_TRUE(gate);
+  ASSERT_GE(map->way().size(), 2u);
+  EXPECT_TRUE(map->corner.dots.front()->gameObject().activeInHierarchy());
+}
+
+TEST(MinimapOnTheBuiltScene, MOrATapOpensTheFullMapAndMATapOrBackCloseIt) {
+  DrivingRun run("full_map", {{"isFreeMode", 1}});
+  ASSERT_TRUE(run.started());
+  run.Run(0.5);
+  run.RunUntil([&] { return !run.Shown("Adverts/Interstitial") && !run.Shown("Adverts/Video"); },
+               12.0);
+  auto tap = [&](const char* key) {
+    run.engine().services().input->KeyDown(key);
+    run.Run(1.0 / 60);
+    run.engine().services().input->KeyUp(key);
+    run.Run(1.0 / 60);
+  };
+  const char* full = "GameplayCanvas/FullMap";
+  tap("M");
+  ASSERT_TRUE(run.Shown(full));
+  EXPECT_TRUE(run.Shown("GameplayCanvas/FullMap/Card/Legend"));
+  tap("M");
+  EXPECT_FALSE(run.Shown(full));
+  ASSERT_TRUE(run.Click("GameplayCanvas/Hud/Minimap"));
+  run.Run(1.0 / 60);
+  EXPECT_TRUE(run.Shown(full));
+  tap("Escape");
+  EXPECT_FALSE(run.Shown(full));
+  EXPECT_FALSE(run.Shown("GameplayCanvas/ExitDialog")) << "back closed the map only";
+  tap("M");
+  ASSERT_TRUE(run.Click("GameplayCanvas/FullMap"));
+  run.Run(1.0 / 60);
+  EXPECT_FALSE(run.Shown(full));
 }
 
 }  // namespace

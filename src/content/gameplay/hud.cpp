@@ -2,6 +2,7 @@
 
 #include "content/assets.h"
 #include "content/gameplay/hud_feedback.h"
+#include "content/gameplay/map_panels.h"
 #include "content/gameplay/speedometer.h"
 #include "content/ui/palette.h"
 #include "content/ui/ui_kit.h"
@@ -187,6 +188,9 @@ GameplayHud BuildGameplayHud(Engine& e, Assets& assets) {
   // The blackout covers everything, over the panels.
   h.blackout = &MakePanel(e, "Blackout", canvas.transform(), Color::black());
   h.blackout->SetActive(false);
+
+  // The corner map and the full map.
+  h.minimap = &BuildMaps(e, assets, h);
 
   // The chime, the counter's pop and the notices.
   h.feedback = &hud.AddComponent<HudFeedback>();

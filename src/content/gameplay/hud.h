@@ -12,6 +12,7 @@ namespace kb::content {
 
 class Assets;
 class HudFeedback;
+class Minimap;
 
 struct GameplayHud {
   GameObject* canvas = nullptr;
@@ -35,6 +36,8 @@ struct GameplayHud {
   Text* speedText = nullptr;
   /// The chime, the counter's pop and the short notices.
   HudFeedback* feedback = nullptr;
+  /// The corner map and the full map ("FullMap").
+  Minimap* minimap = nullptr;
   DrivingControls* controls = nullptr;
   // Panels.
   GameObject* objectivePanel = nullptr;

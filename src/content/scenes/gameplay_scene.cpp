@@ -10,6 +10,7 @@
 #include "content/gameplay/car_chase.h"
 #include "content/gameplay/hud.h"
 #include "content/gameplay/job_starters.h"
+#include "content/gameplay/minimap.h"
 #include "content/gameplay/panel_keys.h"
 #include "content/gameplay/pick_drop.h"
 #include "content/gameplay/pickups.h"
@@ -158,8 +159,9 @@ void BuildLogic(Engine& e, Assets& assets, Build& s) {
   auto& exit = h.exitDialog->AddComponent<ExitButtonGameplayHandler>();
   OnClick(h.exitYes, exit, &ExitButtonGameplayHandler::ExitGameplayYesPressed);
   OnClick(h.exitNo, exit, &ExitButtonGameplayHandler::ExitGameplayNoPressed);
-  e.CreateObject("BackKey").AddComponent<GamePlaySceneBackHandler>().ExitDialogue =
-      Ref<GameObject>(*h.exitDialog);
+  auto& backKey = e.CreateObject("BackKey").AddComponent<GamePlaySceneBackHandler>();
+  backKey.ExitDialogue = Ref<GameObject>(*h.exitDialog);
+  if (h.minimap) backKey.closesFirst.push_back(h.minimap->fullMap);
 
   // The control-scheme switch: buttons, wheel, tilt and auto race (the car accelerates by
   // itself, steers by tilt, and a second brake takes the accelerator's place).

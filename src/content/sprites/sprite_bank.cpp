@@ -158,6 +158,12 @@ void Handbrake(SpriteCanvas& c) {
   c.Fill(S::Capsule({48, 61.5f}, {62, 61.5f}, 5.5f), kWhite);
 }
 
+// A map marker: the shape in white over the same shape grown by a dark edge.
+void Marker(SpriteCanvas& c, const S::Shape& shape) {
+  c.Fill([shape](Vector2 p) { return shape(p) - 5; }, Color(0.05f, 0.06f, 0.1f, 0.9f));
+  c.Fill(shape, kWhite);
+}
+
 std::map<std::string, Drawing> Drawings() {
   const SpriteBorder sliced{24, 24, 24, 24};
   return {
@@ -176,6 +182,70 @@ std::map<std::string, Drawing> Drawings() {
       {SpriteBank::kBrakePedal, {128, 128, {}, [](SpriteCanvas& c) { Pedal(c, 3); }}},
       {SpriteBank::kHandbrake, {128, 128, {}, Handbrake}},
       {SpriteBank::kSteeringWheel, {256, 256, {}, [](SpriteCanvas& c) { Wheel(c, 30); }}},
+      {SpriteBank::kMapCircle,
+       {64,
+        64,
+        {},
+        [](SpriteCanvas& c) {
+          Marker(c, S::Circle({32, 32}, 22));
+        }}},
+      {SpriteBank::kMapSquare,
+       {64,
+        64,
+        {},
+        [](SpriteCanvas& c) {
+          Marker(c, S::RoundedBox({32, 32}, {19, 19}, 3));
+        }}},
+      {SpriteBank::kMapTriangle,
+       {64,
+        64,
+        {},
+        [](SpriteCanvas& c) {
+          Marker(c, S::Polygon({{32, 56}, {8, 12}, {56, 12}}));
+        }}},
+      {SpriteBank::kMapCross,
+       {64,
+        64,
+        {},
+        [](SpriteCanvas& c) {
+          Marker(c, S::Union(S::Capsule({14, 14}, {50, 50}, 8), S::Capsule({14, 50}, {50, 14}, 8)));
+        }}},
+      {SpriteBank::kMapDiamond,
+       {64,
+        64,
+        {},
+        [](SpriteCanvas& c) {
+          Marker(c, S::Polygon({{32, 58}, {56, 32}, {32, 6}, {8, 32}}));
+        }}},
+      {SpriteBank::kMapRing,
+       {64,
+        64,
+        {},
+        [](SpriteCanvas& c) {
+          Marker(c, S::Outline(S::Circle({32, 32}, 20), 7));
+        }}},
+      {SpriteBank::kMapTarget,
+       {64,
+        64,
+        {},
+        [](SpriteCanvas& c) {
+          Marker(c, S::Union(S::Outline(S::Circle({32, 32}, 21), 5), S::Circle({32, 32}, 8)));
+        }}},
+      {SpriteBank::kMapArrow,
+       {64,
+        64,
+        {},
+        [](SpriteCanvas& c) {
+          Marker(c, S::Union(S::Polygon({{32, 60}, {10, 10}, {32, 22}}),
+                             S::Polygon({{32, 60}, {32, 22}, {54, 10}})));
+        }}},
+      {SpriteBank::kMapDot,
+       {32,
+        32,
+        {},
+        [](SpriteCanvas& c) {
+          c.Fill(S::Circle({16, 16}, 12), kWhite);
+        }}},
   };
 }
 
@@ -192,8 +262,10 @@ SpriteBank::~SpriteBank() = default;
 
 const std::vector<std::string>& SpriteBank::Names() {
   static const std::vector<std::string> names = {
-      kPanel, kFrame,     kButton,     kIconButtons, kIconWheel,  kIconTilt,  kLock,         kCoin,
-      kRing,  kArrowLeft, kArrowRight, kGasPedal,    kBrakePedal, kHandbrake, kSteeringWheel};
+      kPanel,      kFrame,      kButton,        kIconButtons, kIconWheel,  kIconTilt,
+      kLock,       kCoin,       kRing,          kArrowLeft,   kArrowRight, kGasPedal,
+      kBrakePedal, kHandbrake,  kSteeringWheel, kMapCircle,   kMapSquare,  kMapTriangle,
+      kMapCross,   kMapDiamond, kMapRing,       kMapTarget,   kMapArrow,   kMapDot};
   return names;
 }
 

@@ -38,6 +38,17 @@ class SpriteBank {
   static constexpr const char* kBrakePedal = "pedal_brake";
   static constexpr const char* kHandbrake = "handbrake";
   static constexpr const char* kSteeringWheel = "steering_wheel";
+  // Map markers: white shapes with a dark edge, tinted by the image that shows them.
+  static constexpr const char* kMapCircle = "map_circle";
+  static constexpr const char* kMapSquare = "map_square";
+  static constexpr const char* kMapTriangle = "map_triangle";
+  static constexpr const char* kMapCross = "map_cross";
+  static constexpr const char* kMapDiamond = "map_diamond";
+  static constexpr const char* kMapRing = "map_ring";
+  static constexpr const char* kMapTarget = "map_target";
+  /// The car: an arrow pointing up.
+  static constexpr const char* kMapArrow = "map_arrow";
+  static constexpr const char* kMapDot = "map_dot";
 
   SpriteBank();
   ~SpriteBank();

@@ -6,6 +6,11 @@ namespace kb::game {
 
 void GamePlaySceneBackHandler::Update() {
   if (!input().GetKeyDown("Escape")) return;
+  for (auto& view : closesFirst)
+    if (view && view->activeSelf()) {
+      view->SetActive(false);
+      return;
+    }
   if (ExitDialogue->activeSelf()) {
     time().setTimeScale(1.0f);
     ExitDialogue->SetActive(false);

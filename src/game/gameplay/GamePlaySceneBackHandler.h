@@ -1,6 +1,8 @@
 #pragma once
 // Opens and closes the exit dialog with the device's back key.
 
+#include <vector>
+
 #include "platform/scene/scene.h"
 
 namespace kb::game {
@@ -10,6 +12,9 @@ class GamePlaySceneBackHandler : public Behaviour {
 
  public:
   Ref<GameObject> ExitDialogue;
+  /// Full-screen views the back key closes first, before it opens the exit dialog (the
+  /// full map); empty elements are skipped.
+  std::vector<Ref<GameObject>> closesFirst;
 
   void Update() override;
 };
