@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "game/vehicle/CarSound.h"
@@ -75,7 +76,8 @@ TEST(CarSound, TheEngineNoteRisesWithSpeedAndAHardStopSqueals) {
   EXPECT_TRUE(w.Playing("RollingSound"));
   AudioSource* rolling = w.sound->rolling.get();
   const float slowRoll = rolling->volume(), slowPitch = rolling->pitch();
-  EXPECT_GT(revving, idle * 1.5f) << "idle " << idle << " Hz, revving " << revving << " Hz";
+  std::printf("[sound] engine note at idle %.0f Hz, high in first gear %.0f Hz\n", idle, revving);
+  EXPECT_GT(revving, idle * 1.5f);
   w.RunUntil([&] { return w.speedKmh() > 100; }, 20);
   EXPECT_FALSE(w.Playing("SkidSound")) << "no squeal while the tyres grip";
   EXPECT_GT(rolling->volume(), slowRoll * 1.5f) << "the road is louder at speed";
