@@ -33,8 +33,24 @@ TEST(HandlingFigures, LettingGoAt60SlowsTheCarBelow20Within6Seconds) {
   CarWorld w;
   w.Run(1);
   SpeedUpTo(w, 60);
-  const float took = w.RunUntil([&] { return w.speedKmh() < 20; }, 30);
+  float worstSlip = 0, worstRim = 0;
+  const float took = w.RunUntil(
+      [&] {
+        // The drag slows the car through its rolling tyres: no wheel locks or slides.
+        for (WheelCollider* wc : {w.controller->frontLeft.get(), w.controller->frontRight.get(),
+                                  w.controller->rearLeft.get(), w.controller->rearRight.get()}) {
+          WheelHit hit;
+          if (!wc->GetGroundHit(hit)) continue;
+          worstSlip = std::max(worstSlip, std::fabs(hit.forwardSlip));
+          const float rim = wc->rpm() * 2 * Mathf::PI / 60 * wc->radius;
+          worstRim = std::max(worstRim, std::fabs(rim - w.controller->forwardSpeed()));
+        }
+        return w.speedKmh() < 20;
+      },
+      30);
   Figure("lift-off 60 -> 20 km/h, s", took, "<= 6");
+  EXPECT_LT(worstSlip, 0.5f);
+  EXPECT_LT(worstRim, 0.5f) << "the wheels should keep turning with the road";
   EXPECT_LE(took, 6.0f);
   const float stopped = w.RunUntil([&] { return w.speedKmh() < 0.1f; }, 30);
   Figure("then to a standstill, s", stopped, "comes to rest");
