@@ -124,6 +124,25 @@ TEST(CarSound, TheGearChangeDipsTheEngineAndTheSoundSwitchSilencesTheCar) {
   EXPECT_GT(Rms(w.Listen(0.3f)), loud * 0.5f);
 }
 
+TEST(CarSound, TheEngineIsHeardFromWhereTheCarIs) {
+  SoundWorld w;
+  Transform& ears = w.car->transform().Find("Ears")->gameObject().transform();
+  ears.SetParent(nullptr);
+  // The listener 6 m to the car's right, facing the way the car does: the car is on its left.
+  ears.SetPositionAndRotation(w.position() + Vector3(6, 1, 0), Quaternion::identity());
+  w.Run(0.5f);
+  std::vector<float> left, right;
+  for (int i = 0; i < 20; ++i) {
+    w.Frame();
+    std::vector<float> mix = w.audio.Render(kRate / 60);
+    for (size_t k = 0; k + 1 < mix.size(); k += 2) {
+      left.push_back(mix[k]);
+      right.push_back(mix[k + 1]);
+    }
+  }
+  EXPECT_GT(Rms(left), 1.5f * Rms(right));
+}
+
 TEST(CarSound, AWallHitPlaysACrash) {
   SoundWorld w;
   GameObject& wall = w.engine.CreateObject("Wall");
