@@ -73,6 +73,7 @@ def main():
                     draws = max(r["draw_calls"]["max"] for r in runs)
                     tris = statistics.median(r["triangles"]["median"] for r in runs)
                     cpu = statistics.median(r["cpu_ms_per_frame"] for r in runs)
+                    scale = statistics.median(r["render_scale"] for r in runs)
                     goal_med, goal_p99 = GOALS.get(q, (None, None))
                     verdict = ""
                     if t == 2:
@@ -84,10 +85,10 @@ def main():
                         f", p99 <= {goal_p99:g}" if goal_p99 else "")
                     rows.append([str(t or "default"), f"{q} {LEVELS.get(q, '')}".strip(),
                                  "night" if night else "day", f"{med:.2f}", f"{p99:.2f}",
-                                 f"{mx:.2f}", f"{cpu:.2f}", str(draws), f"{tris:.0f}", goal, verdict])
+                                 f"{mx:.2f}", f"{cpu:.2f}", f"{scale:.2f}", str(draws), f"{tris:.0f}", goal, verdict])
                     print("  ".join(rows[-1]), file=sys.stderr)
 
-    head = ["LP_NUM_THREADS", "quality", "light", "median ms", "p99 ms", "max ms", "CPU ms/frame", "draws (max)",
+    head = ["LP_NUM_THREADS", "quality", "light", "median ms", "p99 ms", "max ms", "CPU ms/frame", "scale", "draws (max)",
             "triangles", "goal", ""]
     print("| " + " | ".join(head) + " |")
     print("|" + "---|" * len(head))

@@ -95,6 +95,9 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
   app.add_flag("--windowed", windowed, "a window (the default)")->excludes(fs);
   bool noVsync = false;
   app.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
+  bool noAdaptive = false;
+  app.add_flag("--no-adaptive-resolution", noAdaptive,
+               "draw the 3D scene at the quality level's resolution, whatever the frame time");
   app.add_option(
          "--fps-cap", o.fpsCap,
          "frames per second at most in the window (default: the display's refresh; 0: no cap)")
@@ -136,6 +139,7 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
     return {false, 2};
   }
   o.vsync = !noVsync;
+  o.adaptiveResolution = !noAdaptive;
   if (*secOpt) o.seconds = seconds;
   if (*frameOpt) o.frames = frames;
   if (*seedOpt) o.seed = seed;

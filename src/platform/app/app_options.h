@@ -28,6 +28,8 @@ struct AppOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool vsync = true;
+  /// The 3D scene's resolution follows the frame time (held at full in --screenshot runs).
+  bool adaptiveResolution = true;
   /// Frames per second at most in the window: 0 lifts every cap; below 0 (the default)
   /// caps at the display's refresh (60 when unknown) whenever vsync does not hold it.
   int fpsCap = -1;

@@ -188,6 +188,9 @@ bool Application::OpenBackend() {
       return false;
     }
   }
+  // Pictures stay comparable: a run that takes screenshots keeps the level's resolution.
+  renderer_->adaptive().setEnabled(window_ && options_.adaptiveResolution &&
+                                   options_.screenshots.empty());
   ui_->SetScreenSize(Screen::width(), Screen::height());
   if (recorder_) recorder_->SetScreenSize(Screen::width(), Screen::height());
   return true;
@@ -265,6 +268,9 @@ bool Application::Frame() {
   if (timePrevFrame_)
     frameStats_.Add(std::chrono::duration<double>(frameStart - prevFrameStart_).count(),
                     prevDrawCalls_, prevTriangles_);
+  if (frames_ > 0)
+    renderer_->adaptive().AddFrame(
+        std::chrono::duration<double>(frameStart - prevFrameStart_).count());
   prevFrameStart_ = frameStart;
   timePrevFrame_ = engine_.time().timeAsDouble() + 1e-6 >= options_.statsFrom;
   if (timePrevFrame_ && cpuAtFirstTimed_ < 0) cpuAtFirstTimed_ = ProcessCpuSeconds();
@@ -356,6 +362,7 @@ RunReport Application::MakeReport() const {
   f.medianMs = frameStats_.FrameMs(0.5);
   f.p99Ms = frameStats_.FrameMs(0.99);
   f.maxMs = frameStats_.maxFrameMs();
+  f.renderScale = renderer_ ? renderer_->stats().renderScale : 1.0f;
   f.medianDrawCalls = frameStats_.DrawCalls(0.5);
   f.maxDrawCalls = frameStats_.maxDrawCalls();
   f.medianTriangles = frameStats_.Triangles(0.5);

@@ -49,6 +49,7 @@ std::string ReportJson(const RunReport& r) {
   j["frame_ms"] = {
       {"frames", f.frames}, {"median", ms(f.medianMs)}, {"p99", ms(f.p99Ms)}, {"max", ms(f.maxMs)}};
   j["cpu_ms_per_frame"] = ms(f.cpuMsPerFrame);
+  j["render_scale"] = Shortest(f.renderScale);
   j["draw_calls"] = {{"median", f.medianDrawCalls}, {"max", f.maxDrawCalls}};
   j["triangles"] = {{"median", f.medianTriangles}, {"max", f.maxTriangles}};
   // Stored keys are any bytes; those that are not UTF-8 are written with U+FFFD in their place.

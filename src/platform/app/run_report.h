@@ -38,6 +38,8 @@ struct FrameFigures {
   /// Processor time of the whole process (every thread, the GL driver's too) per measured
   /// frame: what a frame costs, whatever else the machine is doing.
   double cpuMsPerFrame = 0;
+  /// The 3D scene's resolution at the end, as a share of the window's (adaptive runs move it).
+  float renderScale = 1;
 };
 
 struct RunReport {

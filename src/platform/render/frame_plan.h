@@ -116,8 +116,14 @@ struct FramePlan {
   int screenW = 1, screenH = 1;  // window pixels
   int sceneW = 1, sceneH = 1;    // scaled 3D size
   int msaa = 0;
+  /// Smooth the edges in the pass that puts the 3D frame on the window (where
+  /// multisampling costs too much); `sharpen` 0..1 puts back what scaling up blurs.
+  bool smoothEdges = false;
+  float sharpen = 0;
   bool perPixel = false;
   bool shadows = false;
+  bool shadowRedraw = true;    // false: the shadow map of an earlier frame is used again
+  bool oneTapShadows = false;  // one filtered look-up of the map per pixel, not four
   int shadowSize = 0;
   float shadowTexelMetres = 0;  // world size of one shadow map texel
   RenderPass shadow;

@@ -7,13 +7,15 @@
 namespace kb {
 
 QualitySettings::QualitySettings() {
-  //          name         scale  AA  per pixel shadows  map   reach  draw distance
-  levels_ = {{"Very Low", 0.6f, 0, false, false, 512, 40.0f, 220.0f},
-             {"Low", 0.8f, 0, false, false, 1024, 50.0f, 300.0f},
-             {"Medium", 1.0f, 0, false, false, 1024, 60.0f, 400.0f},
-             {"High", 1.0f, 2, true, true, 1024, 60.0f, 550.0f},
-             {"Very High", 1.0f, 4, true, true, 2048, 80.0f, 700.0f},
-             {"Ultra", 1.0f, 4, true, true, 2048, 120.0f, 900.0f}};
+  // The scale is the share of the window's pixels the 3D scene is drawn at; the UI stays
+  // sharp. The fog closes in before the draw distance, so the far edge never shows.
+  //          name         scale  AA  per pixel shadows  map   reach  draw distance  shadow every
+  levels_ = {{"Very Low", 0.5f, 0, false, false, 512, 30.0f, 170.0f, 1},
+             {"Low", 0.6f, 0, false, false, 1024, 40.0f, 220.0f, 1},
+             {"Medium", 0.75f, 0, false, false, 1024, 40.0f, 280.0f, 1},
+             {"High", 1.0f, 2, true, true, 1024, 40.0f, 380.0f, 2},
+             {"Very High", 1.0f, 4, true, true, 1024, 45.0f, 450.0f, 2},
+             {"Ultra", 1.0f, 4, true, true, 2048, 100.0f, 800.0f, 1}};
 }
 
 void QualitySettings::SetQualityLevel(int index) {
@@ -42,6 +44,7 @@ void QualitySettings::SetLevel(int index, const QualityLevel& l) {
   s.renderScale = std::clamp(s.renderScale, 0.25f, 1.0f);
   s.antiAliasing = s.antiAliasing >= 4 ? 4 : (s.antiAliasing >= 2 ? 2 : 0);
   s.shadowMapSize = std::clamp(s.shadowMapSize, 256, 4096);
+  s.shadowInterval = std::clamp(s.shadowInterval, 1, 8);
   if (s.shadows) s.perPixelLighting = true;
 }
 

@@ -11,7 +11,8 @@ struct QualityLevel {
   std::string name;
   /// Share of the window's pixels the 3D scene is drawn at (0.25..1); the UI is always sharp.
   float renderScale = 1.0f;
-  /// Anti-aliasing samples: 0 (off), 2 or 4.
+  /// Anti-aliasing samples: 0 (off), 2 or 4. On a software rasteriser, where many samples
+  /// cost more than the whole frame is allowed, a cheap edge-smoothing pass stands in.
   int antiAliasing = 0;
   /// Light worked out per pixel, with highlights (else per vertex: cheaper on slow GPUs).
   bool perPixelLighting = false;
@@ -23,6 +24,9 @@ struct QualityLevel {
   float shadowDistance = 60.0f;
   /// Metres beyond which nothing is drawn (the fog closes in before it).
   float drawDistance = 400.0f;
+  /// The shadow map is redrawn every this many frames (1: every frame); in between the
+  /// last one is used again.
+  int shadowInterval = 1;
 };
 
 class QualitySettings {

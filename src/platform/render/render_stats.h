@@ -22,6 +22,7 @@ struct RenderStats {
   int dynamicBatchDraws = 0;  ///< draws that gather many small meshes
   int dynamicBatchedRenderers = 0;
   int shadowMapSize = 0;  ///< 0 when no shadows were drawn
+  float renderScale = 1;  ///< share of the window's width the 3D scene was drawn at
 };
 
 /// One draw, kept when recording is on (tests look at what was drawn).

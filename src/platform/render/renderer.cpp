@@ -102,6 +102,10 @@ bool Renderer::AttachWindow(GlWindow& window) {
   if (!dev) return false;
   device_ = std::move(dev);
   window_ = &window;
+  const std::string& name = window.glRenderer();
+  software_ = false;
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (name.find(soft) != std::string::npos) software_ = true;
   log::Info("renderer: drawing with " + std::string(window.isEs() ? "OpenGL ES" : "OpenGL") + " " +
             window.glVersion() + " on " + window.glRenderer());
   return true;
@@ -355,6 +359,8 @@ bool Renderer::SourceUnchanged(StaticBatch::Source& s) {
 void Renderer::SceneSwitched() {
   // Batches of the old scene lose their renderers as those are destroyed.
   DropEmptyBatches();
+  shadowFrame_ = -1;
+  shadowCamera_ = nullptr;
 }
 
 // ---------------------------------------------------------------- planning
@@ -614,10 +620,22 @@ void Renderer::BuildPlan() {
   const QualityLevel& q = quality_.current();
   plan_.screenW = Screen::width();
   plan_.screenH = Screen::height();
-  plan_.sceneW = std::max(1, static_cast<int>(plan_.screenW * q.renderScale + 0.5f));
-  plan_.sceneH = std::max(1, static_cast<int>(plan_.screenH * q.renderScale + 0.5f));
-  plan_.msaa = q.antiAliasing;
-  plan_.perPixel = q.perPixelLighting || q.shadows;
+  const float scale =
+      adaptive_.enabled() ? std::min(q.renderScale, adaptive_.scale()) : q.renderScale;
+  stats_.renderScale = scale;
+  plan_.sceneW = std::max(1, static_cast<int>(plan_.screenW * scale + 0.5f));
+  plan_.sceneH = std::max(1, static_cast<int>(plan_.screenH * scale + 0.5f));
+  // Multisampling where the GPU has it to spare; edge smoothing in the pass to the window
+  // where every sample is paid for on the CPU, or where the frames showed it too dear.
+  plan_.msaa = software_ || adaptive_.multisamplingDropped() ? 0 : q.antiAliasing;
+  plan_.smoothEdges = q.antiAliasing > 0 && plan_.msaa == 0;
+  adaptive_.setMultisampling(plan_.msaa > 0);
+  // Sharpening what scaling up blurs costs a software rasteriser more than the pixels saved.
+  plan_.sharpen = software_ ? 0.0f : std::clamp((1.0f - scale) * 2.5f, 0.0f, 0.6f);
+  // A software rasteriser pays for every pixel's lighting on the CPU: it lights per vertex
+  // (the sun on flat walls and roads comes out the same) and looks the shadow map up once.
+  plan_.perPixel = !software_ && (q.perPixelLighting || q.shadows);
+  plan_.oneTapShadows = software_;
 
   Light* s = sun();
   if (s) {
@@ -649,8 +667,19 @@ void Renderer::BuildPlan() {
     return a->depth < b->depth;
   });
 
-  plan_.shadows = false;
-  if (Camera* main = mainCamera()) PlanShadows(*main);
+  // Shadows redrawn every few frames at some levels: in between, the map of the last
+  // redraw (and the matrix it was drawn with) is used again.
+  Camera* main = mainCamera();
+  const bool reuse = q.shadows && q.shadowInterval > 1 && plan_.shadows && shadowFrame_ >= 0 &&
+                     stats_.frame - shadowFrame_ < q.shadowInterval &&
+                     plan_.shadowSize == q.shadowMapSize && main == shadowCamera_;
+  plan_.shadowRedraw = !reuse;
+  if (!reuse) {
+    plan_.shadows = false;
+    if (main) PlanShadows(*main);
+    shadowFrame_ = plan_.shadows ? stats_.frame : -1;
+    shadowCamera_ = plan_.shadows ? main : nullptr;
+  }
 
   if (plan_.passes.size() < order.size()) plan_.passes.resize(order.size());
   plan_.passCount = order.size();
@@ -738,13 +767,12 @@ void Renderer::BeginFrameIfNeeded() {
 void Renderer::Render() {
   BeginFrameIfNeeded();
   BuildPlan();
-  if (plan_.shadows) {
-    stats_.shadowMapSize = plan_.shadowSize;
-    CountPass(plan_.shadow, true);
-  }
+  if (plan_.shadows) stats_.shadowMapSize = plan_.shadowSize;
+  const bool shadowPass = plan_.shadows && plan_.shadowRedraw;
+  if (shadowPass) CountPass(plan_.shadow, true);
   for (size_t i = 0; i < plan_.passCount; ++i) CountPass(plan_.passes[i], false);
   if (recordDraws_) {
-    if (plan_.shadows) RecordPass(plan_.shadow, true);
+    if (shadowPass) RecordPass(plan_.shadow, true);
     for (size_t i = 0; i < plan_.passCount; ++i) RecordPass(plan_.passes[i], false);
   }
   if (!plan_.anyScreenPass)

@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/adaptive_resolution.h"
 #include "platform/render/frame_plan.h"
 #include "platform/render/image_io.h"
 #include "platform/render/lighting.h"
@@ -57,6 +58,15 @@ class Renderer : public Module {
   bool drawsWithGl() const { return device_ != nullptr; }
   /// "headless", "gl" or "gles".
   const char* backendName() const;
+
+  /// The GL driver rasterises on the CPU (Mesa's llvmpipe and the like): multisampling
+  /// gives way to the cheap edge-smoothing pass there.
+  bool softwareRasteriser() const { return software_; }
+  void setSoftwareRasteriser(bool on) { software_ = on; }
+
+  /// The render scale that follows the frame time (off unless the app turns it on).
+  AdaptiveResolution& adaptive() { return adaptive_; }
+  const AdaptiveResolution& adaptive() const { return adaptive_; }
 
   Lighting& lighting() { return lighting_; }
   const Lighting& lighting() const { return lighting_; }
@@ -154,6 +164,10 @@ class Renderer : public Module {
 
   std::unique_ptr<GlDevice> device_;
   GlWindow* window_ = nullptr;
+  bool software_ = false;
+  AdaptiveResolution adaptive_;
+  int64_t shadowFrame_ = -1;  // the frame whose shadow map is in use (-1: none)
+  const Camera* shadowCamera_ = nullptr;
   bool drew3d_ = false;
   bool frameOpen_ = false;
   std::vector<ScreenBatch> pendingScreens_;

@@ -111,6 +111,15 @@ TEST_P(GlRender, ShadowsDarkenTheGroundAtTheHigherLevelsOnly) {
     if (level == 4) {
       EXPECT_GT(s.renderer.stats().shadowDrawCalls, 0);
       EXPECT_LT(Luma(shaded), Luma(lit) * 0.7f) << "level " << level;
+      // The level redraws the map every other frame: the next frame draws no shadow pass
+      // yet the shadow is still there; the one after draws it again.
+      s.Frame();
+      EXPECT_EQ(s.renderer.stats().shadowDrawCalls, 0);
+      img = s.Shot("shadow_level_4_reused");
+      shaded = PixelAt(img, static_cast<int>(under.x), img.height - 1 - static_cast<int>(under.y));
+      EXPECT_LT(Luma(shaded), Luma(lit) * 0.7f) << "the reused shadow map";
+      s.Frame();
+      EXPECT_GT(s.renderer.stats().shadowDrawCalls, 0);
     } else {
       EXPECT_EQ(s.renderer.stats().shadowDrawCalls, 0);
       EXPECT_NEAR(Luma(shaded), Luma(lit), 0.03f) << "level " << level;

@@ -217,7 +217,7 @@ TEST_P(QualityEffects, DrawDistanceAndShadows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, QualityEffects,
-                         ::testing::Values(LevelCase{0, false, false}, LevelCase{2, true, false},
+                         ::testing::Values(LevelCase{0, false, false}, LevelCase{2, false, false},
                                            LevelCase{3, true, true}, LevelCase{5, true, true}));
 
 TEST(Cameras, ProjectPointsAndRaysBothWays) {

@@ -34,6 +34,7 @@ struct Program {
   GLint uViewProjRot = -1, uSunRight = -1, uSunUp = -1, uTwoSided = -1, uViewZ = -1;
   GLint uShadowOffset = -1;
   GLint uScreen = -1, uTex = -1;
+  GLint uTexel = -1, uFilter = -1;
   uint64_t passSerial = 0;  // the pass whose frame uniforms it holds
 
   void Locate() {
@@ -48,6 +49,7 @@ struct Program {
     uViewProjRot = u("uViewProjRot"), uSunRight = u("uSunRight"), uSunUp = u("uSunUp");
     uTwoSided = u("uTwoSided"), uScreen = u("uScreen"), uTex = u("uTex");
     uViewZ = u("uViewZ"), uShadowOffset = u("uShadowOffset");
+    uTexel = u("uTexel"), uFilter = u("uFilter");
   }
 };
 
@@ -194,7 +196,14 @@ struct GlDevice::Impl {
   int64_t frame = 0;
 
   // Scene shader variants, built on first use.
-  enum : uint32_t { kLit = 1, kPerPixel = 2, kShadows = 4, kMainTex = 8, kEmissionMap = 16 };
+  enum : uint32_t {
+    kLit = 1,
+    kPerPixel = 2,
+    kShadows = 4,
+    kMainTex = 8,
+    kEmissionMap = 16,
+    kOneTap = 32
+  };
   std::unordered_map<uint32_t, Program> scenePrograms;
   Program depth, sky, sun, screen;
   GLuint white = 0;
@@ -221,7 +230,7 @@ struct GlDevice::Impl {
   // is the texture sceneTex. Either texture is then drawn over the window, scaled up.
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, sceneTex = 0;
   GLuint resolveFbo = 0, resolveTex = 0;
-  Program upscale;
+  Program upscale, upscaleFiltered;
   GLuint emptyVao = 0;
   int sceneW = 0, sceneH = 0, sceneMsaa = -1;
 
@@ -260,12 +269,15 @@ bool GlDevice::Impl::Init() {
             Build(sky, es, "", glsl::kSkyVertex, glsl::kSkyFragment, "sky") &&
             Build(sun, es, "", glsl::kSunVertex, glsl::kSunFragment, "sun") &&
             Build(screen, es, "", glsl::kScreenVertex, glsl::kScreenFragment, "screen") &&
-            Build(upscale, es, "", glsl::kUpscaleVertex, glsl::kUpscaleFragment, "upscale");
+            Build(upscale, es, "", glsl::kUpscaleVertex, glsl::kUpscaleFragment, "upscale") &&
+            Build(upscaleFiltered, es, "#define FILTER 1\n", glsl::kUpscaleVertex,
+                  glsl::kUpscaleFragment, "upscale and smooth");
   if (!ok) return false;
   glGenVertexArrays(1, &emptyVao);
   // Build the other common variants now so that the first frames do not stall on them.
   for (uint32_t key : {kLit | kPerPixel, kLit | kPerPixel | kMainTex, kLit | kPerPixel | kShadows,
-                       kLit | kPerPixel | kShadows | kMainTex, 0u, uint32_t(kMainTex)})
+                       kLit | kPerPixel | kShadows | kMainTex, kLit | kShadows | kOneTap,
+                       kLit | kShadows | kOneTap | kMainTex, 0u, uint32_t(kMainTex)})
     if (!SceneProgram(key)) return false;
 
   multiDraw = !es;
@@ -326,7 +338,7 @@ void GlDevice::Impl::Release() {
   for (auto& [k, p] : scenePrograms)
     if (p.id) glDeleteProgram(p.id);
   glDeleteVertexArrays(1, &emptyVao);
-  for (Program* p : {&depth, &sky, &sun, &screen, &upscale})
+  for (Program* p : {&depth, &sky, &sun, &screen, &upscale, &upscaleFiltered})
     if (p->id) glDeleteProgram(p->id);
   glDeleteTextures(1, &white);
   glDeleteVertexArrays(1, &skyVao);
@@ -359,6 +371,7 @@ Program* GlDevice::Impl::SceneProgram(uint32_t key) {
   if (key & kShadows) defines += "#define SHADOWS 1\n";
   if (key & kMainTex) defines += "#define MAIN_TEX 1\n";
   if (key & kEmissionMap) defines += "#define EMISSION_MAP 1\n";
+  if (key & kOneTap) defines += "#define ONE_TAP 1\n";
   Program& prog = scenePrograms[key];
   const char* name = (key & kLit) ? "Standard" : "Unlit";
   if (!Build(prog, es, defines, glsl::kSceneVertex, glsl::kSceneFragment, name)) return nullptr;
@@ -756,7 +769,7 @@ void GlDevice::Impl::DrawItems(const RenderPass& pass, const std::vector<DrawIte
         uint32_t key =
             (s.lit ? kLit : 0u) | (s.mainTex ? kMainTex : 0u) | (s.emissionMap ? kEmissionMap : 0u);
         if (s.lit && plan.perPixel) key |= kPerPixel;
-        if (s.lit && plan.shadows) key |= kShadows | kPerPixel;
+        if (s.lit && plan.shadows) key |= kShadows | (plan.oneTapShadows ? kOneTap : 0u);
         Program* next = SceneProgram(key);
         if (!next) next = SceneProgram(kLit);
         if (next != prog) {
@@ -891,8 +904,8 @@ void GlDevice::DrawFrame(const FramePlan& plan) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
 
-  // The sun's shadow map.
-  if (plan.shadows) {
+  // The sun's shadow map (unless the last one is used again).
+  if (plan.shadows && plan.shadowRedraw) {
     d.EnsureShadowMap(plan.shadowSize);
     glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
     glViewport(0, 0, plan.shadowSize, plan.shadowSize);
@@ -908,8 +921,8 @@ void GlDevice::DrawFrame(const FramePlan& plan) {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  const bool offscreen =
-      plan.msaa > 0 || plan.sceneW != plan.screenW || plan.sceneH != plan.screenH;
+  const bool offscreen = plan.msaa > 0 || plan.smoothEdges || plan.sceneW != plan.screenW ||
+                         plan.sceneH != plan.screenH;
   if (offscreen) d.EnsureSceneTarget(plan.sceneW, plan.sceneH, plan.msaa);
 
   if (!plan.anyScreenPass) {
@@ -980,7 +993,13 @@ void GlDevice::DrawFrame(const FramePlan& plan) {
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_CULL_FACE);
       glDisable(GL_BLEND);
-      glUseProgram(d.upscale.id);
+      const bool filter = plan.sharpen > 0.0f || plan.smoothEdges;
+      const Program& up = filter ? d.upscaleFiltered : d.upscale;
+      glUseProgram(up.id);
+      if (up.uTexel >= 0)
+        glUniform2f(up.uTexel, 1.0f / static_cast<float>(plan.sceneW),
+                    1.0f / static_cast<float>(plan.sceneH));
+      if (up.uFilter >= 0) glUniform2f(up.uFilter, plan.sharpen, plan.smoothEdges ? 1.0f : 0.0f);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, tex);
       glBindVertexArray(d.emptyVao);

@@ -15,7 +15,9 @@ std::string Prefix(bool es, const std::string& defines) {
 // Lit ("Standard") and unlit surfaces, built in variants by these defines:
 //   LIT          lit by the sun and the ambient light (else unlit)
 //   PER_PIXEL    light worked out per pixel, with the sun's highlight (else per vertex)
-//   SHADOWS      the sun's shadow map (per pixel only)
+//   SHADOWS      the sun's shadow map (lit per pixel, or per vertex with the sun's part
+//                kept apart so that the shadow can still darken it per pixel)
+//   ONE_TAP      one filtered look-up of the shadow map instead of four (software GL)
 //   MAIN_TEX     sample the main texture (else plain white)
 //   EMISSION_MAP sample the emission map
 // Fog follows the distance along the view (exact per pixel from per-vertex values, so a
@@ -43,6 +45,8 @@ uniform float uTwoSided;
 #ifdef PER_PIXEL
 out vec3 vNormal;
 out vec3 vWorld;
+#elif defined(SHADOWS)
+out vec3 vSun;  // the sun's light at the vertex, before shadowing
 #endif
 #endif
 #ifdef SHADOWS
@@ -63,7 +67,13 @@ void main() {
   vWorld = w.xyz;
 #else
   float ndl = dot(normalize(uNormalMat * aNormal), uToSun);
-  vTint.rgb *= uAmbient + uSunColor * max(uTwoSided > 0.5 ? abs(ndl) : ndl, 0.0);
+  float lit = max(uTwoSided > 0.5 ? abs(ndl) : ndl, 0.0);
+#ifdef SHADOWS
+  vSun = aColor.rgb * uSunColor * lit;
+  vTint.rgb *= uAmbient;
+#else
+  vTint.rgb *= uAmbient + uSunColor * lit;
+#endif
 #endif
 #endif
 #ifdef SHADOWS
@@ -98,6 +108,9 @@ uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform float uGloss;
 #endif
+#if defined(LIT) && !defined(PER_PIXEL) && defined(SHADOWS)
+in vec3 vSun;
+#endif
 #ifdef SHADOWS
 in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
@@ -107,13 +120,17 @@ float Shadow() {
   vec3 s = vShadow.xyz / vShadow.w;
   if (uReceive < 0.5 || s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0)
     return 1.0;
-  float o = uShadowTexel * 0.75;
   s.z -= 0.0004;
+#ifdef ONE_TAP
+  return texture(uShadowMap, s);
+#else
+  float o = uShadowTexel * 0.75;
   float sum = texture(uShadowMap, vec3(s.xy + vec2(-o, -o), s.z));
   sum += texture(uShadowMap, vec3(s.xy + vec2(o, -o), s.z));
   sum += texture(uShadowMap, vec3(s.xy + vec2(-o, o), s.z));
   sum += texture(uShadowMap, vec3(s.xy + vec2(o, o), s.z));
   return sum * 0.25;
+#endif
 }
 #endif
 layout(location = 0) out vec4 oColor;
@@ -143,9 +160,14 @@ void main() {
     col += uSunColor * (sh * uGloss * pow(max(dot(n, h), 0.0), 8.0 + uGloss * 120.0));
   }
 #else
-  // Unlit, or lit per vertex: the tint already holds the light.
+  // Unlit, or lit per vertex: the tint already holds the light (all but the sun's part
+  // when shadows fall).
+  vec3 base = albedo.rgb;
   albedo *= vTint;
   vec3 col = albedo.rgb + emission;
+#if defined(LIT) && defined(SHADOWS)
+  col += base * vSun * Shadow();
+#endif
 #endif
   float f = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
   oColor = vec4(mix(col, uFogColor, f), albedo.a);
@@ -235,7 +257,11 @@ layout(location = 0) out vec4 oColor;
 void main() { oColor = texture(uTex, vUv) * vColor; }
 )";
 
-// The 3D frame drawn at a lower resolution, stretched over the window.
+// The 3D frame put on the window: scaled up from the render scale, sharpened by as much as
+// the scaling blurs it (uFilter.x, 0..1), and, where multisampling is too dear (uFilter.y),
+// its stair-stepped edges smoothed: where the neighbours' brightness jumps, the pixel is
+// blended with the two neighbours that run along the edge. Five taps a pixel with FILTER
+// defined, one without (a software rasteriser runs both sides of a branch).
 const char* const kUpscaleVertex = R"(
 out vec2 vUv;
 void main() {
@@ -248,8 +274,34 @@ void main() {
 const char* const kUpscaleFragment = R"(
 in vec2 vUv;
 uniform sampler2D uTex;
+uniform vec2 uTexel;   // one texel of the 3D frame, in uv
+uniform vec2 uFilter;  // sharpening 0..1, edge smoothing on (1) or off (0)
 layout(location = 0) out vec4 oColor;
-void main() { oColor = vec4(texture(uTex, vUv).rgb, 1.0); }
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 c = texture(uTex, vUv).rgb;
+#ifndef FILTER
+  oColor = vec4(c, 1.0);
+#else
+  vec3 n = texture(uTex, vUv + vec2(0.0, uTexel.y)).rgb;
+  vec3 s = texture(uTex, vUv - vec2(0.0, uTexel.y)).rgb;
+  vec3 e = texture(uTex, vUv + vec2(uTexel.x, 0.0)).rgb;
+  vec3 w = texture(uTex, vUv - vec2(uTexel.x, 0.0)).rgb;
+  float lc = Luma(c), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
+  float lo = min(lc, min(min(ln, ls), min(le, lw)));
+  float hi = max(lc, max(max(ln, ls), max(le, lw)));
+  vec3 col;
+  if (uFilter.y > 0.5 && hi - lo > max(0.05, hi * 0.12)) {
+    // Brightness changing across x means an edge running up the screen: blend with the
+    // pixels above and below, and the other way round.
+    vec3 along = abs(le - lw) > abs(ln - ls) ? n + s : e + w;
+    col = mix(c, along * 0.5, 0.45);
+  } else {
+    col = c + (c * 4.0 - (n + s + e + w)) * (uFilter.x * 0.25);
+  }
+  oColor = vec4(clamp(col, 0.0, 1.0), 1.0);
+#endif
+}
 )";
 
 }  // namespace kb::glsl
