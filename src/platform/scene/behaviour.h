@@ -131,6 +131,9 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
+  friend class InvokeScheduler;
+  friend class RoutineRunner;
+  friend class ObjectRegistry;
   bool started_ = false;
   bool wantsUpdate_ = true, wantsLateUpdate_ = true, wantsFixedUpdate_ = true, wantsGUI_ = true;
   bool stopped_ = false;           // destroyed: never called again

@@ -103,6 +103,7 @@ class GameObject : public Object {
 
  private:
   friend class Engine;
+  friend class ObjectRegistry;
   friend class Transform;
   friend class Component;
   void attach(std::shared_ptr<Component> c);
