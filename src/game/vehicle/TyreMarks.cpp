@@ -10,7 +10,7 @@ namespace kb::game {
 
 namespace {
 // Marks float this far over the road so that they never flicker into it or under its paint.
-constexpr float kLift = 0.04f;
+constexpr float kLift = 0.08f;
 // A wheel further than this from its last edge (the car was put somewhere else) starts a
 // new strip.
 constexpr float kMaxGap = 3.0f;

@@ -79,6 +79,15 @@ void TyreSmoke::Rebuild(const Vector3& right, const Vector3& up) {
   const size_t n = puffs_.size();
   verts_.resize(n * 4);
   colors_.resize(n * 4);
+  if (uv_.size() != n * 4) {  // the puff picture across each quad
+    uv_.resize(n * 4);
+    for (size_t k = 0; k < n; ++k) {
+      uv_[k * 4 + 0] = {0, 0};
+      uv_[k * 4 + 1] = {0, 1};
+      uv_[k * 4 + 2] = {1, 1};
+      uv_[k * 4 + 3] = {1, 0};
+    }
+  }
   tris_.resize(n * 6);
   for (size_t k = 0; k < n; ++k) {
     const Puff& p = puffs_[k];
@@ -99,6 +108,7 @@ void TyreSmoke::Rebuild(const Vector3& right, const Vector3& up) {
   }
   mesh_->setVertices(verts_);
   mesh_->setColors(colors_);
+  mesh_->setUv(uv_);
   mesh_->setTriangles(tris_);
   mesh_->RecalculateBounds();
   drawn_ = true;

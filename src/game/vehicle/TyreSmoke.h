@@ -25,14 +25,14 @@ class TyreSmoke : public Behaviour {
   /// puffsPerSecond.
   float smokeFrom = 3.0f;
   float smokeFull = 12.0f;
-  float puffsPerSecond = 14;
+  float puffsPerSecond = 20;
   /// Most puffs in the air at once (the oldest make way).
   int maxPuffs = 96;
   /// Seconds a puff lives, and its size (metres across) when born and when gone.
   float lifetime = 1.4f;
   float startSize = 0.5f;
   float endSize = 2.2f;
-  Color color{0.85f, 0.85f, 0.83f, 0.5f};
+  Color color{0.86f, 0.86f, 0.84f, 0.75f};
 
   int liveCount() const { return static_cast<int>(puffs_.size()); }
 
@@ -52,6 +52,7 @@ class TyreSmoke : public Behaviour {
   bool drawn_ = false;
   std::vector<Vector3> verts_;
   std::vector<Color> colors_;
+  std::vector<Vector2> uv_;
   std::vector<int> tris_;
 };
 

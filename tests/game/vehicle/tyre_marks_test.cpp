@@ -53,7 +53,7 @@ TEST(TyreMarks, AHardStopLaysStripsOnTheRoadInOneMeshAndSmokes) {
   const Mesh& m = w.MarkMesh();
   EXPECT_EQ(m.vertexCount(), laid * 4);
   EXPECT_EQ(m.triangleCount(), laid * 2);
-  for (const Vector3& v : m.vertices()) ASSERT_NEAR(v.y, 0.04f, 0.02f) << "on the road";
+  for (const Vector3& v : m.vertices()) ASSERT_NEAR(v.y, 0.08f, 0.02f) << "on the road";
   // Every piece a tyre's width across at both its ends.
   const float width = 2 * w.marks->halfWidth;
   for (int k = 0; k < laid; ++k) {
