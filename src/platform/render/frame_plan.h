@@ -85,6 +85,7 @@ struct DynamicMember {
   const Mesh* mesh;
   const Matrix4x4* model;
   bool mirrored;
+  int submesh = 0;
 };
 
 struct RenderPass {

@@ -21,9 +21,9 @@
 namespace kb {
 namespace {
 
-// Meshes up to this many vertices, with one sub-mesh, are gathered into one draw per
-// material (skid marks, coins, cones). Bigger ones are drawn on their own.
-constexpr int kDynamicBatchVertices = 300;
+// Meshes up to this many vertices are gathered, sub-mesh by sub-mesh, into one draw per
+// material (skid marks, coins, cones, wheels). Bigger ones are drawn on their own.
+constexpr int kDynamicBatchVertices = 1024;
 // Side of the cells static geometry is grouped in for culling, metres.
 constexpr float kStaticCell = 100.0f;
 
@@ -451,7 +451,7 @@ void Renderer::Collect(RenderPass& pass, const float (*planes)[4], float maxDist
     }
     const Mesh* mesh = r->cachedMeshPtr_;
     const int subs = mesh->subMeshCount();
-    const bool small = subs == 1 && mesh->vertexCount() <= kDynamicBatchVertices;
+    const bool small = mesh->vertexCount() <= kDynamicBatchVertices;
     const float dist = Vector3::Distance(wb.center(), eye);
     bool any = false;
     for (int i = 0; i < subs && i < static_cast<int>(r->materials_.size()); ++i) {
@@ -478,7 +478,7 @@ void Renderer::Collect(RenderPass& pass, const float (*planes)[4], float maxDist
         scratchGroups_[g].first++;
         scratchGroups_[g].second += tris;
         centres[g] += wb.center();
-        scratchMembers_.push_back({g, {mesh, &r->world_, r->mirrored_}});
+        scratchMembers_.push_back({g, {mesh, &r->world_, r->mirrored_, i}});
         continue;
       }
       DrawItem item;

@@ -87,6 +87,31 @@ TEST(HeadlessRender, SmallMeshesSharingAMaterialGoInOneDraw) {
   EXPECT_EQ(s.renderer.rendererCount(), 1100u);
 }
 
+// Wheels: small meshes of two parts (rim and tyre) gather part by part, one draw for all
+// the rims and one for all the tyres.
+TEST(HeadlessRender, SmallMeshesOfSeveralPartsGatherPartByPart) {
+  RenderScene s;
+  s.MainCamera({0, 10, -10}, {0, 0, 10});
+  auto wheel = CubeMesh(0.5f);
+  std::vector<int> all = wheel->triangles();
+  wheel->setSubMeshCount(2);
+  wheel->setTriangles(std::vector<int>(all.begin(), all.begin() + 18), 0);
+  wheel->setTriangles(std::vector<int>(all.begin() + 18, all.end()), 1);
+  auto rim = std::make_shared<Material>("Standard", "Rim");
+  auto tyre = std::make_shared<Material>("Standard", "Tyre");
+  for (int i = 0; i < 4; ++i) {
+    GameObject& go = s.Object("Wheel", wheel, rim, {i * 1.0f - 2, 0, 3});
+    go.GetComponent<MeshRenderer>()->setSharedMaterials({rim, tyre});
+  }
+  s.renderer.setRecordDraws(true);
+  s.Frame();
+  const RenderStats& st = s.renderer.stats();
+  EXPECT_EQ(st.sceneDrawCalls, 2);
+  EXPECT_EQ(st.dynamicBatchDraws, 2);
+  EXPECT_EQ(st.sceneTriangles, 4 * 12);
+  EXPECT_EQ(st.visibleRenderers, 4);
+}
+
 struct MergeCase {
   const char* what;
   int materials;

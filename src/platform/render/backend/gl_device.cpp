@@ -663,7 +663,7 @@ void GlDevice::Impl::UploadDynamic(const RenderPass& pass) {
       if (d.kind != DrawKind::Dynamic) continue;
       for (uint32_t i = d.memberFirst; i < d.memberFirst + d.memberCount; ++i) {
         const DynamicMember& m = pass.members[i];
-        AppendMesh(*m.mesh, 0, *m.model, m.mirrored, dynVerts, dynIdx);
+        AppendMesh(*m.mesh, m.submesh, *m.model, m.mirrored, dynVerts, dynIdx);
       }
     }
   if (dynIdx.empty()) return;
