@@ -19,8 +19,8 @@ TEST(HeadlessRender, CountsWhatTheMainCameraSees) {
   hidden.SetActive(false);
   // A big mesh (over the dynamic batching limit) is drawn on its own.
   auto big = std::make_shared<Mesh>("Big");
-  std::vector<Vector3> verts(400, Vector3{0, 0, 0});
-  for (int i = 0; i < 400; ++i)
+  std::vector<Vector3> verts(1100, Vector3{0, 0, 0});
+  for (int i = 0; i < 1100; ++i)
     verts[i] = {static_cast<float>(i % 20) * 0.01f, static_cast<float>(i / 20) * 0.01f, 0};
   big->setVertices(verts);
   big->setTriangles({0, 1, 20});
