@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "content/car/rim_painter.h"
+
 namespace kb::content {
 
 namespace {
@@ -24,44 +26,10 @@ std::shared_ptr<Material> Glowing(const char* name, const Color& c, const Color&
 }  // namespace
 
 std::shared_ptr<Texture2D> DrawRimTexture(const Color& metal, const Color& dark) {
-  const int n = 128;
-  auto t = std::make_shared<Texture2D>(n, n);
-  std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4);
-  const Color rubber{0.09f, 0.09f, 0.1f, 1};
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
-      float r = std::sqrt(dx * dx + dy * dy);
-      float a = std::atan2(dy, dx);
-      Color c = rubber;
-      if (r < 0.72f) {
-        // Five spokes, widening towards the hub; dark between them.
-        float sector = std::fmod(a / (2 * Mathf::PI) * 5 + 10.0f, 1.0f);
-        float half = 0.11f + 0.1f * (1 - r / 0.72f);
-        bool spoke = std::fabs(sector - 0.5f) < half;
-        c = spoke || r < 0.2f ? metal : dark;
-        // Shading across each spoke gives it some depth.
-        if (spoke) c = c * (0.85f + 0.3f * (0.5f - std::fabs(sector - 0.5f)));
-        // Wheel nuts round the hub.
-        float na = std::fmod(a / (2 * Mathf::PI) * 5 + 10.1f, 1.0f);
-        if (r > 0.09f && r < 0.15f && std::fabs(na - 0.5f) < 0.08f) c = dark;
-      } else if (r < 0.8f) {
-        c = metal * 1.1f;  // the rim's lip
-      } else if (r < 0.84f) {
-        c = rubber * 1.6f;  // the tyre's bead
-      }
-      c.a = 1;
-      uint8_t* p = &px[(static_cast<size_t>(y) * n + x) * 4];
-      p[0] = static_cast<uint8_t>(Mathf::Clamp01(c.r) * 255 + 0.5f);
-      p[1] = static_cast<uint8_t>(Mathf::Clamp01(c.g) * 255 + 0.5f);
-      p[2] = static_cast<uint8_t>(Mathf::Clamp01(c.b) * 255 + 0.5f);
-      p[3] = 255;
-    }
-  t->SetPixels32(px.data());
-  t->setName("Rim");
-  t->setWrapMode(WrapMode::Clamp);
-  t->Apply();
-  return t;
+  RimStyle style;
+  style.metal = metal;
+  style.dark = dark;
+  return DrawRim(style, "Rim");
 }
 
 std::shared_ptr<Texture2D> DrawBeamTexture() {
@@ -77,9 +45,9 @@ std::shared_ptr<Texture2D> DrawBeamTexture() {
       float along = std::pow(Mathf::Clamp01(1 - v), 0.8f) * Mathf::Clamp01(v * 6);
       float k = across * along;
       uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-      p[0] = static_cast<uint8_t>(Mathf::Clamp01(k * 0.7f) * 255 + 0.5f);
-      p[1] = static_cast<uint8_t>(Mathf::Clamp01(k * 0.66f) * 255 + 0.5f);
-      p[2] = static_cast<uint8_t>(Mathf::Clamp01(k * 0.56f) * 255 + 0.5f);
+      p[0] = Color::ToByte(k * 0.7f);
+      p[1] = Color::ToByte(k * 0.66f);
+      p[2] = Color::ToByte(k * 0.56f);
       p[3] = 255;
     }
   t->SetPixels32(px.data());

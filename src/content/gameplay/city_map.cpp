@@ -26,9 +26,9 @@ class Painter {
   void Set(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= n_ || y >= n_) return;
     uint8_t* p = &px_[(static_cast<size_t>(y) * n_ + x) * 4];
-    p[0] = static_cast<uint8_t>(c.r * 255);
-    p[1] = static_cast<uint8_t>(c.g * 255);
-    p[2] = static_cast<uint8_t>(c.b * 255);
+    p[0] = Color::ToByte(c.r);
+    p[1] = Color::ToByte(c.g);
+    p[2] = Color::ToByte(c.b);
     p[3] = 255;
   }
   void Rect(const Vector3& min, const Vector3& max, const Color& c) {

@@ -49,15 +49,13 @@ PixelImage AppIconImage(int size) {
   img.width = c.width();
   img.height = c.height();
   img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
-  auto byte = [](float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-  };
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) {
       // The canvas counts rows from the bottom, the file from the top.
       Color p = c.at(x, img.height - 1 - y);
       uint8_t* d = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-      d[0] = byte(p.r), d[1] = byte(p.g), d[2] = byte(p.b), d[3] = byte(p.a);
+      d[0] = Color::ToByte(p.r), d[1] = Color::ToByte(p.g), d[2] = Color::ToByte(p.b),
+      d[3] = Color::ToByte(p.a);
     }
   return img;
 }

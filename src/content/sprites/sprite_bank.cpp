@@ -312,10 +312,10 @@ std::shared_ptr<Sprite> SpriteBank::Draw(const std::string& name) {
     for (int x = 0; x < d.width; ++x) {
       Color c = canvas.at(x, y);
       uint8_t* p = &px[(static_cast<size_t>(y0 + y) * kAtlasSize + x0 + x) * 4];
-      p[0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.r) * 255));
-      p[1] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.g) * 255));
-      p[2] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.b) * 255));
-      p[3] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.a) * 255));
+      p[0] = Color::ToByte(c.r);
+      p[1] = Color::ToByte(c.g);
+      p[2] = Color::ToByte(c.b);
+      p[3] = Color::ToByte(c.a);
     }
   penX_ += d.width + 2 * kPad;
   shelf_ = std::max(shelf_, d.height + 2 * kPad);

@@ -46,7 +46,7 @@ std::shared_ptr<Texture2D> Curtain() {
       float stripes = 0.08f * (0.5f + 0.5f * std::sin(v * 40));
       float k = Mathf::Clamp01(rise + edge + stripes * (1 - v));
       uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-      p[0] = p[1] = p[2] = static_cast<uint8_t>(std::lround(k * 255));
+      p[0] = p[1] = p[2] = Color::ToByte(k);
       p[3] = 255;
     }
   t->SetPixels32(px.data());

@@ -104,10 +104,10 @@ class Pixels {
     std::vector<uint8_t> rgba(px_.size() * 4);
     for (size_t i = 0; i < px_.size(); ++i) {
       const Color& c = px_[i];
-      rgba[i * 4 + 0] = static_cast<uint8_t>(Mathf::Clamp01(c.r) * 255 + 0.5f);
-      rgba[i * 4 + 1] = static_cast<uint8_t>(Mathf::Clamp01(c.g) * 255 + 0.5f);
-      rgba[i * 4 + 2] = static_cast<uint8_t>(Mathf::Clamp01(c.b) * 255 + 0.5f);
-      rgba[i * 4 + 3] = static_cast<uint8_t>(Mathf::Clamp01(c.a) * 255 + 0.5f);
+      rgba[i * 4 + 0] = Color::ToByte(c.r);
+      rgba[i * 4 + 1] = Color::ToByte(c.g);
+      rgba[i * 4 + 2] = Color::ToByte(c.b);
+      rgba[i * 4 + 3] = Color::ToByte(c.a);
     }
     t->SetPixels32(rgba.data());
     t->setName(name);

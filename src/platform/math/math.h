@@ -209,6 +209,10 @@ struct Color {
   static constexpr Color blue() { return {0, 0, 1, 1}; }
   static constexpr Color yellow() { return {1, 0.92f, 0.016f, 1}; }
   static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1}; }
+  /// A 0..1 channel as a 0..255 byte: clamped, rounded to the nearest.
+  static uint8_t ToByte(float channel) {
+    return static_cast<uint8_t>(Mathf::Clamp01(channel) * 255.0f + 0.5f);
+  }
   /// From 0..255 channels.
   static constexpr Color rgb8(int r, int g, int b, int a = 255) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};

@@ -7,10 +7,6 @@
 namespace kb {
 namespace {
 
-uint8_t Byte(float v) {
-  return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
-}
-
 bool UniformScale(const Matrix4x4& m) {
   auto len2 = [&](int c) {
     return m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] + m.m[c][2] * m.m[c][2];
@@ -54,7 +50,8 @@ void AppendMesh(const Mesh& mesh, int submesh, const Matrix4x4& world, bool mirr
       v.u = v.v = 0;
     }
     if (i < col.size()) {
-      v.r = Byte(col[i].r), v.g = Byte(col[i].g), v.b = Byte(col[i].b), v.a = Byte(col[i].a);
+      v.r = Color::ToByte(col[i].r), v.g = Color::ToByte(col[i].g), v.b = Color::ToByte(col[i].b),
+      v.a = Color::ToByte(col[i].a);
     } else {
       v.r = v.g = v.b = v.a = 255;
     }

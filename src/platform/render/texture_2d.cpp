@@ -18,10 +18,6 @@ int ClampSide(int v, const char* what) {
   return v < 1 ? 1 : kMaxSide;
 }
 
-uint8_t ToByte(float v) {
-  return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
-}
-
 std::shared_ptr<Texture2D> FromImage(const PixelImage& img, const std::string& name) {
   if (img.width < 1 || img.height < 1 || img.width > kMaxSide || img.height > kMaxSide) {
     log::Error("image '" + name + "' is " + std::to_string(img.width) + "x" +
@@ -72,14 +68,15 @@ Color Texture2D::GetPixel(int x, int y) const {
 void Texture2D::SetPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
-  p[0] = ToByte(c.r);
-  p[1] = ToByte(c.g);
-  p[2] = ToByte(c.b);
-  p[3] = ToByte(c.a);
+  p[0] = Color::ToByte(c.r);
+  p[1] = Color::ToByte(c.g);
+  p[2] = Color::ToByte(c.b);
+  p[3] = Color::ToByte(c.a);
 }
 
 void Texture2D::Fill(const Color& c) {
-  const uint8_t b[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  const uint8_t b[4] = {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b),
+                        Color::ToByte(c.a)};
   for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], b, 4);
   touch();
 }

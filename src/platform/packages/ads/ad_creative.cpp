@@ -41,10 +41,6 @@ float Unit(uint64_t& s) {
   return static_cast<float>(SplitMix(s) >> 40) / static_cast<float>(1 << 24);
 }
 
-uint8_t Byte(float v) {
-  return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
 // A road running to the horizon under an evening sky, with the sun low and the
 // advertiser's colour on a wheel in the foreground.
 void Paint(AdCreative& c, const Campaign& k, uint64_t& s) {
@@ -97,9 +93,9 @@ void Paint(AdCreative& c, const Campaign& k, uint64_t& s) {
                  ? Color::rgb8(25, 25, 28)
                  : (d2 > wheelR2 * 0.04f ? k.accent : Color::rgb8(60, 60, 64));
       uint8_t* p = &c.picture[(static_cast<size_t>(y) * w + x) * 4];
-      p[0] = Byte(px.r);
-      p[1] = Byte(px.g);
-      p[2] = Byte(px.b);
+      p[0] = Color::ToByte(px.r);
+      p[1] = Color::ToByte(px.g);
+      p[2] = Color::ToByte(px.b);
       p[3] = 255;
     }
   }
