@@ -8,26 +8,10 @@
 #include "driving_run.h"
 #include "game/vehicle/Autopilot.h"
 #include "platform/runtime/log.h"
+#include "support/log_capture.h"
 
 namespace kb::test {
 namespace {
-
-// Collects the error lines logged while it lives (the log still counts them).
-struct Errors {
-  Errors() {
-    log::ResetCounts();  // each site's line may come again in this run
-    log::SetSink([this](log::Level l, const std::string& line) {
-      if (l == log::Level::Error) lines.push_back(line);
-    });
-  }
-  ~Errors() { log::SetSink(nullptr); }
-  std::string all() const {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-  }
-  std::vector<std::string> lines;
-};
 
 void RemovePlayer(DrivingRun& run) {
   GameObject* car = run.engine().FindWithTag("Player");
@@ -41,11 +25,11 @@ TEST(MissingPlayer, ACareerLevelRunsOnWithoutTheCar) {
   DrivingRun run("missing_player_career", {{"SelectedLevel", 2}, {"UnlockedLevels", 3}});
   ASSERT_TRUE(run.started());
   run.Run(0.5);
-  Errors errors;
+  LogCapture errors;
   RemovePlayer(run);
   ASSERT_TRUE(run.Click(kObjectiveOk));
   run.Run(5.0);
-  EXPECT_TRUE(errors.lines.empty()) << errors.all();
+  EXPECT_TRUE(errors.errors.empty()) << errors.AllErrors();
 }
 
 TEST(MissingPlayer, AcceptedFreeJobsSkipPlacingTheCarWithOneLineEach) {
@@ -68,14 +52,14 @@ TEST(MissingPlayer, AcceptedFreeJobsSkipPlacingTheCarWithOneLineEach) {
     autopilot->setEnabled(false);
     ASSERT_TRUE(run.PutCarIn(c.starter));
     ASSERT_TRUE(run.RunUntil([&] { return run.Shown(kJobOffer); }, 2.0));
-    Errors errors;
+    LogCapture errors;
     RemovePlayer(run);
     ASSERT_TRUE(run.Click(kAccept));
     run.Run(c.run);
-    ASSERT_EQ(errors.lines.size(), c.sites.size()) << errors.all();
+    ASSERT_EQ(errors.errors.size(), c.sites.size()) << errors.AllErrors();
     for (size_t i = 0; i < c.sites.size(); ++i) {
-      EXPECT_NE(errors.lines[i].find(c.sites[i]), std::string::npos) << errors.lines[i];
-      EXPECT_NE(errors.lines[i].find("\"Player\""), std::string::npos) << errors.lines[i];
+      EXPECT_NE(errors.errors[i].find(c.sites[i]), std::string::npos) << errors.errors[i];
+      EXPECT_NE(errors.errors[i].find("\"Player\""), std::string::npos) << errors.errors[i];
     }
   }
 }

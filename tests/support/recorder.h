@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/scene/scene.h"
+#include "support/log_capture.h"
 
 namespace kb::test {
 
@@ -53,18 +54,5 @@ class Recorder : public Behaviour {
 inline void Step(Engine& e, int frames = 1, float dt = 1.0f / 60.0f) {
   for (int i = 0; i < frames; ++i) e.Tick(dt);
 }
-
-/// Collects the error lines logged while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    log::ResetCounts();
-    log::SetSink([this](log::Level l, const std::string& line) {
-      if (l == log::Level::Error) errors.push_back(line);
-    });
-  }
-  ~LogCapture() { log::SetSink(nullptr); }
-  std::vector<std::string> errors;
-};
 
 }  // namespace kb::test

@@ -18,22 +18,10 @@
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
+#include "support/log_capture.h"
 
 namespace kb::game {
 namespace {
-
-// Every log line while it lives.
-struct LogLines {
-  LogLines() {
-    log::SetSink([this](log::Level, const std::string& l) { lines.push_back(l); });
-  }
-  ~LogLines() { log::SetSink(nullptr); }
-  int Count(const std::string& prefix) const {
-    return static_cast<int>(std::count_if(
-        lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
-  }
-  std::vector<std::string> lines;
-};
 
 // An engine with a UI, in-memory stored settings and a settings file whose adverts answer
 // at once and always fill unless a test says otherwise.
@@ -93,7 +81,7 @@ TEST_F(AdScene, InterstitialHandlersReRequestFiveTimesThenOnlyLog) {
     SCOPED_TRACE(c.name);
     AdWorld s;
     s.settings.adFillRate = c.fillRate;
-    LogLines log;
+    test::LogCapture log;
     DisplayAds& ads = s.MakeDisplayAds();
     s.Frames(1);  // Start: the first request
     for (int shown = 0; shown < 6 && c.fillRate > 0; ++shown) {
@@ -104,7 +92,7 @@ TEST_F(AdScene, InterstitialHandlersReRequestFiveTimesThenOnlyLog) {
       ads.CancelInvoke("PreloadInterstitial");  // leave only the handlers' re-requests
     }
     s.Seconds(3);
-    EXPECT_EQ(log.Count(c.line), 6);
+    EXPECT_EQ(log.CountStartingWith(c.line), 6);
     EXPECT_EQ(ads.x, 5);
     EXPECT_EQ(s.stats().Requests(AdKind::Interstitial), 6) << "the first and five re-requests";
   }
@@ -178,7 +166,7 @@ TEST_F(AdScene, EachBannerRequestMakesANewBannerAndTheLastOneShows) {
 
 TEST_F(AdScene, AFailedBannerIsRetriedAtTheTopWithADoublingWaitAndABound) {
   settings.adFillRate = 0;
-  LogLines log;
+  test::LogCapture log;
   DisplayAds& ads = MakeDisplayAds();
   Frames(1);
   ads.ShowBanneronBottomRight();
@@ -198,7 +186,8 @@ TEST_F(AdScene, AFailedBannerIsRetriedAtTheTopWithADoublingWaitAndABound) {
   EXPECT_EQ(requestsAt[7], 4);
   EXPECT_EQ(requestsAt[20], 4) << "three retries and no more";
   EXPECT_EQ(ads.bannerView->position(), AdPosition::Top);
-  EXPECT_EQ(log.Count("Banner Failed to load: " + std::string(AdService::kNoFillMessage)), 4);
+  EXPECT_EQ(
+      log.CountStartingWith("Banner Failed to load: " + std::string(AdService::kNoFillMessage)), 4);
 
   // The next banner request from the game starts a fresh round.
   ads.ShowBanner();
@@ -212,7 +201,7 @@ TEST_F(AdScene, AFailedBannerIsRetriedAtTheTopWithADoublingWaitAndABound) {
   engine.CreateObject("EventSystem").AddComponent<EventSystem>();
   ASSERT_TRUE(ui.ClickPath("Adverts/Banner"));
   Frames(1);
-  EXPECT_EQ(log.Count("Banner Closed event received."), 1);
+  EXPECT_EQ(log.CountStartingWith("Banner Closed event received."), 1);
 }
 
 TEST_F(AdScene, SecondCopiesLeaveInstanceAloneAndOnlyDisplayAdsSurvives) {

@@ -172,7 +172,7 @@ TEST(GarageChoices, TheDrivingCarTakesTheStoredPaintAndRim) {
 }
 
 TEST(GarageChoices, AStoredRimNoDesignHasIsOneErrorAndTheCarKeepsItsRim) {
-  kb::test::LogLines log;
+  kb::test::LogCapture log;
   GarageWorld g;
   g.prefs().SetInt("0SelectedWheel", 42);
   auto art = std::make_shared<content::CarArt>();

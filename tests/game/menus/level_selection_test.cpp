@@ -134,7 +134,7 @@ TEST(LevelSelection, AMissingLayoutIsOneErrorNotACrash) {
   w.MakeSound();
   auto& h = w.engine.CreateObject("Levels").AddComponent<LevelSelectionButtonsHandler>();
   h.SelectedLevelButtonStyle = 2;
-  test::LogLines log;
+  test::LogCapture log;
   w.Step(2);
   EXPECT_EQ(log.Errors(), 1);
 }
@@ -179,7 +179,7 @@ TEST(ChoicePanels, StoreTheChosenNumbersAndOpenAndCloseTheirPanel) {
 TEST(ChoicePanels, WorkWithoutASoundController) {
   MenuWorld w;
   auto& mode = w.engine.CreateObject("ModePanel").AddComponent<ModeSelection>();
-  test::LogLines log;
+  test::LogCapture log;
   w.Step();
   mode.ModeSelected(1);
   mode.NextButtonPressed();

@@ -12,7 +12,7 @@
 namespace kb::game {
 namespace {
 
-using test::LogLines;
+using test::LogCapture;
 using test::MenuWorld;
 
 // What survives from the splash: loading manager, sound, adverts.
@@ -125,7 +125,7 @@ TEST_F(MainMenu, EachEntryHidesTheLoadingScreenRestartsTheMusicAndAsksForABanner
 TEST(MainMenuStart, WithoutLoadingOrSoundSkipsThem) {
   MenuWorld bare;
   bare.MakeAds();
-  LogLines log;
+  LogCapture log;
   bare.engine.CreateObject("Menu").AddComponent<MainMenuButtonsHandler>();
   bare.Step(2);
   EXPECT_EQ(log.Errors(), 0);
@@ -139,7 +139,7 @@ TEST_F(MainMenu, BackKeyOpensClosesAndReopensTheExitDialog) {
   dialog.SetActive(false);
   auto& back = world.engine.CreateObject("Back").AddComponent<MainMenuBackHandler>();
   back.ExitDialogue = Ref<GameObject>(dialog);
-  LogLines log;
+  LogCapture log;
   world.Step();
 
   struct Press {
@@ -176,7 +176,7 @@ TEST_F(MainMenu, YesQuitsTheGame) {
   auto& exit = dialog.AddComponent<ExitButtonMainMenuHandler>();
   world.Step();
   world.engine.time().setTimeScale(0.2f);
-  LogLines log;
+  LogCapture log;
   exit.ExitGameplayYesPressed();
   EXPECT_EQ(log.Count("Quting Application"), 1);
   EXPECT_TRUE(world.engine.quitRequested());
@@ -206,7 +206,7 @@ TEST_F(MainMenu, LinksAreComposedFromTheSettingsAndTheRunningApplication) {
 TEST_F(MainMenu, OnlySecureLinksOpenAndAFailureIsLoggedOnce) {
   auto& menu = MakeHandler();
   world.Step();
-  LogLines log;
+  LogCapture log;
   world.settings.privacyUrl = "http://kerbside.example/privacy";
   menu.PrivacyPolicy();
   menu.PrivacyPolicy();

@@ -19,38 +19,9 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
+#include "support/log_capture.h"
 
 namespace kb::test {
-
-/// Every line logged while it lives, with its level.
-class LogLines {
- public:
-  LogLines() {
-    log::ResetCounts();
-    log::SetSink([this](log::Level l, const std::string& line) { lines.push_back({l, line}); });
-  }
-  ~LogLines() { log::SetSink(nullptr); }
-  int Count(const std::string& line) const {
-    int n = 0;
-    for (auto& l : lines) n += l.text == line;
-    return n;
-  }
-  int Errors() const {
-    int n = 0;
-    for (auto& l : lines) n += l.level == log::Level::Error;
-    return n;
-  }
-  int Warnings() const {
-    int n = 0;
-    for (auto& l : lines) n += l.level == log::Level::Warning;
-    return n;
-  }
-  struct Line {
-    log::Level level;
-    std::string text;
-  };
-  std::vector<Line> lines;
-};
 
 struct MenuWorld {
   MenuWorld() {

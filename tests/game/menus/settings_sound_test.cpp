@@ -16,7 +16,7 @@
 namespace kb::game {
 namespace {
 
-using test::LogLines;
+using test::LogCapture;
 using test::MenuWorld;
 
 const Color kOn{0, 1, 0, 1}, kOff{0.5f, 0.5f, 0.5f, 1};
@@ -75,7 +75,7 @@ TEST(ToggleController, SwitchTakesAboutOneOverTwiceTheSpeedAndStoresEveryFrame) 
   w.MakeSound();
   auto& sw = MakeSwitch(w, false);
   w.Step();
-  LogLines log;
+  LogCapture log;
   sw.Switching();
   for (int frame = 1; frame <= 3; ++frame) {
     w.prefs->SetInt("Sound", 7);  // overwritten again by each animation frame
@@ -296,7 +296,7 @@ TEST(NightModeController, StoredModeChoosesTheEmissionTextures) {
       nm.NightTexture.push_back(std::make_shared<Texture2D>(4, 4));
       nm.DayTexture.push_back(std::make_shared<Texture2D>(4, 4));
     }
-    LogLines log;
+    LogCapture log;
     w.Step();
     EXPECT_EQ(log.Count("Night texture"), c.night ? 1 : 0);
     EXPECT_EQ(log.Count("Day texture"), c.night ? 0 : 1);
@@ -312,7 +312,7 @@ TEST(NightModeController, TooFewTexturesIsOneErrorAndTheRestKeepTheirLight) {
   auto& nm = w.engine.CreateObject("Lights").AddComponent<NightModeController>();
   nm.nightMat = {std::make_shared<Material>(), std::make_shared<Material>()};
   nm.NightTexture = {std::make_shared<Texture2D>(4, 4)};
-  LogLines log;
+  LogCapture log;
   w.Step(2);
   EXPECT_EQ(log.Errors(), 1);
   EXPECT_EQ(nm.nightMat[0]->GetTexture("_EmissionMap"), nm.NightTexture[0]);

@@ -144,7 +144,7 @@ TEST(CustomUtilities, SearchesWalkTheSubtreeDepthFirstParentFirst) {
 TEST(CustomUtilities, UiSearchCountsTheRectanglesFirst) {
   MenuWorld w;
   Tree t(w);
-  test::LogLines log;
+  test::LogCapture log;
   using V = std::vector<GameObject*>;
   EXPECT_EQ(Raw(CustomUtilities::FindUIObjectsInChilderenWithName(*t.root, "A", true)),
             (V{t.a1, t.b}));

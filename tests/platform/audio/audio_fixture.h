@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/runtime/log.h"
 #include "platform/scene/engine.h"
+#include "support/log_capture.h"
 
 namespace kb::test {
 
@@ -63,26 +64,6 @@ inline float ToneLevel(const std::vector<float>& x, float hz) {
   double power = s1 * s1 + s2 * s2 - c * s1 * s2;
   return float(2.0 * std::sqrt(std::max(power, 0.0)) / double(x.size()));
 }
-
-/// Collects log lines while alive.
-struct LogCapture {
-  std::vector<std::pair<log::Level, std::string>> lines;
-  LogCapture() {
-    log::ResetCounts();
-    log::SetSink([this](log::Level l, const std::string& s) { lines.emplace_back(l, s); });
-  }
-  ~LogCapture() { log::SetSink(nullptr); }
-  int count(log::Level l) const {
-    int n = 0;
-    for (auto& [lv, s] : lines) n += lv == l;
-    return n;
-  }
-  bool contains(const std::string& part) const {
-    for (auto& [lv, s] : lines)
-      if (s.find(part) != std::string::npos) return true;
-    return false;
-  }
-};
 
 /// An engine with the audio system on a loopback device.
 class LoopbackScene : public ::testing::Test {

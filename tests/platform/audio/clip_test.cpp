@@ -117,7 +117,7 @@ TEST(AudioClip, BadLayoutsAreRefusedWithOneLineEach) {
   EXPECT_FALSE(AudioClip::FromSamples("b", {0, 0, 0}, 3, 44100));  // three channels
   EXPECT_FALSE(AudioClip::FromSamples("c", {0}, 1, 10));           // absurd rate
   EXPECT_FALSE(AudioClip::FromSamples("d", {}, 1, 44100));         // empty
-  EXPECT_EQ(log.count(log::Level::Error), 4);
+  EXPECT_EQ(log.Count(log::Level::Error), 4);
 }
 
 TEST_F(ClipFiles, ReadsTheCommonWaveLayouts) {
@@ -178,9 +178,9 @@ TEST_F(ClipFiles, BrokenFilesGiveOneErrorLineAndNoClip) {
     SCOPED_TRACE(c.what);
     LogCapture log;
     EXPECT_FALSE(AudioClip::LoadWav(Write("bad.wav", c.bytes)));
-    EXPECT_EQ(log.count(log::Level::Error), 1);
-    EXPECT_TRUE(log.contains(c.why)) << (log.lines.empty() ? "" : log.lines[0].second);
-    EXPECT_TRUE(log.contains("bad.wav"));
+    EXPECT_EQ(log.Count(log::Level::Error), 1);
+    EXPECT_TRUE(log.Contains(c.why)) << (log.lines.empty() ? "" : log.lines[0].text);
+    EXPECT_TRUE(log.Contains("bad.wav"));
   }
 }
 
@@ -206,8 +206,8 @@ TEST_F(ClipFiles, LoadPicksTheReaderAndReportsWhatItCannotRead) {
     SCOPED_TRACE(c.path);
     LogCapture log;
     EXPECT_FALSE(AudioClip::Load(c.path));
-    EXPECT_EQ(log.count(log::Level::Error), 1);
-    EXPECT_TRUE(log.contains(c.why));
+    EXPECT_EQ(log.Count(log::Level::Error), 1);
+    EXPECT_TRUE(log.Contains(c.why));
   }
 }
 

@@ -171,13 +171,13 @@ TEST_F(SourceTest, BadCallsLogOnceAndPlayNothing) {
   noClip.Play();
   noClip.PlayOneShot(nullptr);
   EXPECT_FALSE(noClip.isPlaying());
-  EXPECT_EQ(log.count(log::Level::Error), 2);  // one per kind of mistake
+  EXPECT_EQ(log.Count(log::Level::Error), 2);  // one per kind of mistake
 
   AudioSource& off = MakeSource("off", Tone(440, 1.0f));
   off.setEnabled(false);
   off.Play();
   EXPECT_FALSE(off.isPlaying());
-  EXPECT_TRUE(log.contains("cannot play while its object is inactive"));
+  EXPECT_TRUE(log.Contains("cannot play while its object is inactive"));
 }
 
 TEST_F(SourceTest, MixerGroupsScaleAndMute) {

@@ -34,9 +34,9 @@ TEST(AudioNullDevice, OpenDeviceWithoutASoundCardFallsBackWithOneInfoLine) {
   AudioSystem audio(engine);
   EXPECT_FALSE(audio.OpenDevice());
   EXPECT_EQ(audio.device(), AudioSystem::Device::Null);
-  EXPECT_EQ(log.count(log::Level::Info), 1);
-  EXPECT_TRUE(log.contains("null device"));
-  EXPECT_EQ(log.count(log::Level::Error), 0);
+  EXPECT_EQ(log.Count(log::Level::Info), 1);
+  EXPECT_TRUE(log.Contains("null device"));
+  EXPECT_EQ(log.Count(log::Level::Error), 0);
 }
 
 TEST(AudioWithoutService, SourcesStillKeepTheirPlayingState) {

@@ -9,6 +9,7 @@
 
 #include "platform/config/config.h"
 #include "platform/runtime/log.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -25,12 +26,10 @@ GameSettings load(const std::string& content, Logged& logged, std::string& path)
   test::TempDir dir;
   path = dir.file("settings.json");
   { std::ofstream(path, std::ios::trunc) << content; }
-  log::SetSink([&](log::Level level, const std::string& line) {
-    if (level == log::Level::Error) logged.errors.push_back(line);
-    if (level == log::Level::Warning) logged.warnings.push_back(line);
-  });
+  test::LogCapture capture;
   GameSettings s = LoadSettings(path);
-  log::SetSink(nullptr);
+  logged.errors.insert(logged.errors.end(), capture.errors.begin(), capture.errors.end());
+  logged.warnings.insert(logged.warnings.end(), capture.warnings.begin(), capture.warnings.end());
   return s;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/render/render.h"
 #include "platform/runtime/log.h"
 #include "platform/scene/scene.h"
+#include "support/log_capture.h"
 
 namespace kb::test {
 
@@ -99,42 +100,6 @@ struct ScreenStub : Module {
   ScreenBatch batch;
   explicit ScreenStub(Renderer& r) : renderer(r) {}
   void Render() override { renderer.SubmitScreen(batch); }
-};
-
-/// Collects error lines while alive. Captures nest: an inner one passes lines on to the
-/// outer ones too, and the outer one takes over again when the inner one ends.
-struct LogCapture {
-  std::vector<std::string> errors;
-  LogCapture() : outer_(top()) {
-    top() = this;
-    Install(this);
-  }
-  ~LogCapture() {
-    top() = outer_;
-    Install(outer_);
-  }
-  bool Saw(const std::string& part) const {
-    for (auto& e : errors)
-      if (e.find(part) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  static LogCapture*& top() {
-    static LogCapture* t = nullptr;
-    return t;
-  }
-  static void Install(LogCapture* c) {
-    if (!c) {
-      log::SetSink(nullptr);
-      return;
-    }
-    log::SetSink([c](log::Level l, const std::string& line) {
-      if (l != log::Level::Error) return;
-      for (LogCapture* p = c; p; p = p->outer_) p->errors.push_back(line);
-    });
-  }
-  LogCapture* outer_;
 };
 
 }  // namespace kb::test

@@ -7,19 +7,10 @@
 
 #include "car_fixture.h"
 #include "platform/runtime/log.h"
+#include "support/log_capture.h"
 
 namespace kb::test {
 namespace {
-
-struct LogCapture {
-  std::vector<std::string> errors;
-  LogCapture() {
-    log::SetSink([this](log::Level l, const std::string& line) {
-      if (l == log::Level::Error) errors.push_back(line);
-    });
-  }
-  ~LogCapture() { log::SetSink(nullptr); }
-};
 
 TEST(CarController, BrakeAtAStandstillReversesAndTheAcceleratorBrakesBackwards) {
   CarWorld w;
