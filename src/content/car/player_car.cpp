@@ -3,6 +3,7 @@
 #include "content/car/beacon_flash.h"
 #include "content/car/car_body.h"
 #include "content/car/wheel_model.h"
+#include "game/core/tags.h"
 #include "platform/packages/vehicle/car_controller.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
@@ -38,19 +39,19 @@ GameObject& AddBeacon(Engine& e, Transform& root, const CarMeshes& m, const CarA
 
 GameObject& BuildPlayerCar(Engine& e, const CarMeshes& m, const CarArt& art, const Pose& start) {
   GameObject& car = e.CreateObject("PlayerCar");
-  car.setTag("Player");
+  car.setTag(game::tag::kPlayer);
   car.transform().SetPositionAndRotation(start.position, start.rotation());
   Rigidbody& body = car.AddComponent<Rigidbody>();
   body.setMass(car_parts::kMass);
   body.setCenterOfMass({0, 0.3f, 0});
   Transform& root = car.transform();
 
-  AddBody(e, root, m, art, art.playerBody).setTag("VehicleBody");
+  AddBody(e, root, m, art, art.playerBody).setTag(game::tag::kVehicleBody);
   AddCabin(e, root, m, art);
   GameObject& beacon = AddBeacon(e, root, m, art);
 
   GameObject& starterProbe = e.CreateObject("PlayerCollider", &root);
-  starterProbe.setTag("PlayerCollider");
+  starterProbe.setTag(game::tag::kPlayerCollider);
   BoxCollider& probe = starterProbe.AddComponent<BoxCollider>();
   probe.setCenter({0, 0.62f, 0});
   probe.setSize({1.7f, 0.6f, 4.1f});

@@ -6,6 +6,7 @@
 #include "content/gameplay/starter_marker.h"
 #include "content/world/city_plan.h"
 #include "game/core/GameConstants.h"
+#include "game/core/tags.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/missions/CollisionScript.h"
 #include "game/missions/StartCarChaseLevel.h"
@@ -154,8 +155,8 @@ void Minimap::Find() {
     add(MapMark::PickDrop, s->gameObject());
   for (auto* s : engine().FindObjectsOfType<game::StartCarChaseLevel>())
     add(MapMark::Chase, s->gameObject());
-  for (GameObject* g : FindGameObjectsWithTag("MapPoint")) add(MapMark::Stop, *g);
-  if (GameObject* gate = FindWithTag("CarArrowTarget")) add(MapMark::Checkpoint, *gate);
+  for (GameObject* g : FindGameObjectsWithTag(game::tag::kMapPoint)) add(MapMark::Stop, *g);
+  if (GameObject* gate = FindWithTag(game::tag::kCarArrowTarget)) add(MapMark::Checkpoint, *gate);
   if (auto* fleeing = engine().FindObjectOfType<game::CollisionScript>())
     add(MapMark::FleeingCar, fleeing->gameObject());
 }
@@ -163,7 +164,7 @@ void Minimap::Find() {
 void Minimap::Plan(const Vector3& car) {
   // The way to what the player drives to now: the checkpoint, a pick-and-drop stop, or
   // the fleeing car.
-  const GameObject* goal = FindWithTag("CarArrowTarget");
+  const GameObject* goal = FindWithTag(game::tag::kCarArrowTarget);
   if (!goal) goal = game::FreeDriveJobs::WaitingBay(engine());
   if (!goal)
     if (auto* fleeing = engine().FindObjectOfType<game::CollisionScript>())

@@ -12,6 +12,7 @@
 #include "content/ui/ui_kit.h"
 #include "content/world/level_table.h"
 #include "content/world/mesh_builder.h"
+#include "game/core/tags.h"
 #include "game/missions/FinalParkingController.h"
 #include "game/missions/ParkingController.h"
 #include "game/missions/StartPickDropLevel.h"
@@ -81,7 +82,7 @@ void Draw(GameObject& g, std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr
 /// A bay's map marker: a column of light over it, tagged "MapPoint".
 void Marker(Engine& e, const JobArt& art, GameObject& bay) {
   auto& marker = e.CreateObject("MapPoint", &bay.transform());
-  marker.setTag("MapPoint");
+  marker.setTag(game::tag::kMapPoint);
   Draw(marker, art.marker, {art.glow});
 }
 

@@ -5,6 +5,7 @@
 #include "content/car/player_car.h"
 #include "content/garage/garage_choices.h"
 #include "content/world/mesh_builder.h"
+#include "game/core/tags.h"
 #include "game/garage/ApplyVehicleColor.h"
 #include "game/garage/CameraRotate.h"
 #include "platform/physics/box_collider.h"
@@ -114,7 +115,7 @@ GameObject& BuildShowroomCamera(Engine& e) {
   focus.transform().setPosition(kShowroomFocus);
 
   GameObject& go = e.CreateObject("Main Camera");
-  go.setTag("MainCamera");
+  go.setTag(game::tag::kMainCamera);
   Camera& cam = go.AddComponent<Camera>();
   cam.clearFlags = CameraClear::SolidColor;
   cam.backgroundColor = Color::rgb8(10, 12, 22);

@@ -25,6 +25,7 @@
 #include "content/world/environment.h"
 #include "content/world/level_table.h"
 #include "content/world/night_switch.h"
+#include "game/core/tags.h"
 #include "game/gameplay/ExitButtonGameplayHandler.h"
 #include "game/gameplay/GamePlaySceneBackHandler.h"
 #include "game/gameplay/GameplayButtonsHandler.h"
@@ -277,7 +278,7 @@ void BuildController(Engine& e, Assets& assets, std::shared_ptr<Build> sp) {
   s.sky = &sky.AddComponent<SkySystem>();
 
   auto& cam = e.CreateObject("Main Camera");
-  cam.setTag("MainCamera");
+  cam.setTag(game::tag::kMainCamera);
   cam.AddComponent<Camera>().farClipPlane = 900;
   cam.AddComponent<FollowCamera>();
   cam.AddComponent<AudioListener>();

@@ -5,6 +5,7 @@
 #include "content/kit/kit_car.h"
 #include "content/kit/test_track.h"
 #include "content/scenes/scene_builders.h"
+#include "game/core/tags.h"
 #include "game/vehicle/kit/QuitOnEscape.h"
 #include "game/vehicle/kit/car.h"
 #include "game/vehicle/kit/help.h"
@@ -20,7 +21,7 @@ void BuildKitDemo(SceneBuilder& b, Assets& assets) {
   b.Step("sky and camera", [&e] {
     e.CreateObject("Sky").AddComponent<SkySystem>().hour = 13;
     auto& cam = e.CreateObject("Main Camera");
-    cam.setTag("MainCamera");
+    cam.setTag(game::tag::kMainCamera);
     auto& view = cam.AddComponent<Camera>();
     view.nearClipPlane = 0.05f;  // the cabin view sits close to the wheel and gauges
     view.farClipPlane = 700;

@@ -1,12 +1,13 @@
 #include "content/ui/ui_kit.h"
 
+#include "game/core/tags.h"
 #include "platform/render/camera.h"
 
 namespace kb::content {
 
 GameObject& MakeMenuCamera(Engine& e, const Color& background) {
   auto& go = e.CreateObject("Main Camera");
-  go.setTag("MainCamera");
+  go.setTag(game::tag::kMainCamera);
   auto& cam = go.AddComponent<Camera>();
   cam.clearFlags = CameraClear::SolidColor;
   cam.backgroundColor = background;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/world/mesh_builder.h"
+#include "game/core/tags.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
@@ -98,7 +99,7 @@ Template CheckpointGateTemplate() {
     trigger.setCenter({0, gate::kHeight * 0.5f, 0});
     trigger.setSize({gate::kWidth, gate::kHeight, gate::kDepth});
     GameObject& target = e.CreateObject("ArrowTarget", &root.transform());
-    target.setTag("CarArrowTarget");
+    target.setTag(game::tag::kCarArrowTarget);
     target.transform().setLocalPosition({0, 1.2f, 0});
     GameObject& frame = e.CreateObject("Frame", &root.transform());
     frame.AddComponent<MeshFilter>(art->frame);

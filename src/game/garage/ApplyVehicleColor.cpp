@@ -1,12 +1,13 @@
 #include "game/garage/ApplyVehicleColor.h"
 
+#include "game/core/tags.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render.h"
 
 namespace kb::game {
 
 void ApplyVehicleColor::Start() {
-  for (GameObject* body : FindGameObjectsWithTag(kBodyTag)) {
+  for (GameObject* body : FindGameObjectsWithTag(tag::kVehicleBody)) {
     Ref<MeshRenderer> renderer = body->Require<MeshRenderer>();
     if (!renderer) continue;
     for (auto& m : renderer->materials()) {

@@ -11,8 +11,6 @@ class ApplyVehicleColor : public Behaviour {
   KB_BEHAVIOUR(ApplyVehicleColor)
 
  public:
-  /// Tag of the paintable parts; each has a renderer.
-  static constexpr const char* kBodyTag = "VehicleBody";
   /// Materials whose name holds this are body paint (case-sensitive).
   static constexpr const char* kBodyMaterial = "Body";
 

@@ -1,5 +1,6 @@
 #include "game/garage/ColorSelection.h"
 
+#include "game/core/tags.h"
 #include "game/garage/ApplyVehicleColor.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render.h"
@@ -18,7 +19,7 @@ void ColorSelection::blueColorChanged() {
 
 void ColorSelection::Paint() {
   const float r = redSlider->value(), g = greenSlider->value(), b = blueSlider->value();
-  for (GameObject* body : FindGameObjectsWithTag(ApplyVehicleColor::kBodyTag)) {
+  for (GameObject* body : FindGameObjectsWithTag(tag::kVehicleBody)) {
     Ref<MeshRenderer> renderer = body->Require<MeshRenderer>();
     if (!renderer) continue;
     for (auto& m : renderer->materials()) {

@@ -1,5 +1,6 @@
 #include "game/garage/DragMouseOrbitDefault.h"
 
+#include "game/core/tags.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -24,7 +25,8 @@ void DragMouseOrbitDefault::Start() {
 
 void DragMouseOrbitDefault::LateUpdate() {
   if (!target) {
-    if (GameObject* player = FindWithTag("Player")) target = Ref<Transform>(player->transform());
+    if (GameObject* player = FindWithTag(tag::kPlayer))
+      target = Ref<Transform>(player->transform());
     return;
   }
   const InputState& in = input();

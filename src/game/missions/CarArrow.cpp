@@ -1,5 +1,7 @@
 #include "game/missions/CarArrow.h"
 
+#include "game/core/tags.h"
+
 namespace kb::game {
 
 namespace {
@@ -11,7 +13,7 @@ Vector3 Flat(const Vector3& v) {
 }  // namespace
 
 void CarArrow::Start() {
-  target = Ref<GameObject>(FindWithTag("CarArrowTarget"));
+  target = Ref<GameObject>(FindWithTag(tag::kCarArrowTarget));
 }
 
 Vector3 CarArrow::AlongRoute() const {
@@ -29,7 +31,7 @@ Vector3 CarArrow::AlongRoute() const {
 
 void CarArrow::Update() {
   if (!target || !target->activeInHierarchy()) {
-    target = Ref<GameObject>(FindWithTag("CarArrowTarget"));
+    target = Ref<GameObject>(FindWithTag(tag::kCarArrowTarget));
     return;
   }
   const Vector3 goal = target->transform().position();

@@ -2,6 +2,7 @@
 
 #include "game/core/CoinBalance.h"
 #include "game/core/GameConstants.h"
+#include "game/core/tags.h"
 #include "game/gameplay/GameplayButtonsHandler.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/Timer.h"
@@ -10,7 +11,7 @@
 namespace kb::game {
 
 void CheckPointScript::OnTriggerEnter(Collider& other) {
-  if (!other.gameObject().CompareTag("VehicleBody")) return;
+  if (!other.gameObject().CompareTag(tag::kVehicleBody)) return;
   gameObject().SetActive(false);
   if (nextChk)
     nextChk->SetActive(true);

@@ -1,5 +1,6 @@
 #include "game/missions/CheckpointJobStarter.h"
 
+#include "game/core/tags.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/missions/CarArrow.h"
 #include "game/missions/CheckPointScript.h"
@@ -7,7 +8,7 @@
 namespace kb::game {
 
 void CheckpointJobStarter::OnTriggerEnter(Collider& other) {
-  if (!other.gameObject().CompareTag("VehicleBody")) return;
+  if (!other.gameObject().CompareTag(tag::kVehicleBody)) return;
   // The one accept button serves every starter: it holds only the offer now shown.
   acceptButton->onClick.RemoveAllListeners();
   Ref<CheckpointJobStarter> self(*this);
@@ -20,7 +21,7 @@ void CheckpointJobStarter::OnTriggerEnter(Collider& other) {
 }
 
 void CheckpointJobStarter::OnTriggerExit(Collider& other) {
-  if (!other.gameObject().CompareTag("VehicleBody")) return;
+  if (!other.gameObject().CompareTag(tag::kVehicleBody)) return;
   acceptButton->onClick.RemoveAllListeners();
   UI->SetActive(false);
 }
@@ -30,7 +31,7 @@ void CheckpointJobStarter::LevelStart() {
   blackout->SetActive(true);
   for (auto& job : otherJobs)
     if (job) job->SetActive(false);
-  if (Ref<GameObject> player = RequireWithTag("Player")) {
+  if (Ref<GameObject> player = RequireWithTag(tag::kPlayer)) {
     if (Ref<Rigidbody> body = player->Require<Rigidbody>()) body->setVelocity(Vector3::zero());
     player->transform().setPosition(playerPosition->position());
     player->transform().setRotation(playerPosition->rotation());

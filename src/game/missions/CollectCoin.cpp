@@ -1,6 +1,7 @@
 #include "game/missions/CollectCoin.h"
 
 #include "game/core/CoinBalance.h"
+#include "game/core/tags.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/menus/SoundAndMusicController.h"
 #include "platform/prefs/prefs.h"
@@ -8,7 +9,7 @@
 namespace kb::game {
 
 void CollectCoin::OnTriggerEnter(Collider& other) {
-  if (!other.gameObject().CompareTag("VehicleBody")) return;
+  if (!other.gameObject().CompareTag(tag::kVehicleBody)) return;
   if (SoundAndMusicController::Instance)
     SoundAndMusicController::Instance->PlayButtonPressedSound();
   gameObject().SetActive(false);

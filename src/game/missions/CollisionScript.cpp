@@ -1,6 +1,7 @@
 #include "game/missions/CollisionScript.h"
 
 #include "game/core/GameConstants.h"
+#include "game/core/tags.h"
 #include "game/gameplay/GameplayButtonsHandler.h"
 #include "game/gameplay/Timer.h"
 #include "platform/packages/waypoints/waypoints.h"
@@ -9,7 +10,8 @@
 namespace kb::game {
 
 void CollisionScript::OnCollisionEnter(const Collision& collision) {
-  if (!collision.collider || !collision.collider->gameObject().CompareTag("VehicleBody")) return;
+  if (!collision.collider || !collision.collider->gameObject().CompareTag(tag::kVehicleBody))
+    return;
   if (auto* mover = gameObject().GetComponent<WaypointMover>()) mover->Stop();
   Rigidbody* body = gameObject().GetComponent<Rigidbody>();
   if (!body) body = &gameObject().AddComponent<Rigidbody>();
@@ -19,7 +21,7 @@ void CollisionScript::OnCollisionEnter(const Collision& collision) {
 
 void CollisionScript::JobDone() {
   rewardUI->SetActive(true);
-  if (Ref<GameObject> player = RequireWithTag("Player"))
+  if (Ref<GameObject> player = RequireWithTag(tag::kPlayer))
     player->transform().GetChild(2).gameObject().SetActive(false);
   timer->StopTimer();
   time->SetActive(false);

@@ -1,6 +1,7 @@
 #include "game/missions/FinalParkingController.h"
 
 #include "game/core/CoinBalance.h"
+#include "game/core/tags.h"
 #include "game/gameplay/GameplayController.h"
 #include "platform/prefs/prefs.h"
 
@@ -12,7 +13,7 @@ constexpr int kReward = 30000;
 }  // namespace
 
 void FinalParkingController::initAnimation() {
-  for (GameObject* marker : FindGameObjectsWithTag("MapPoint")) Destroy(marker);
+  for (GameObject* marker : FindGameObjectsWithTag(tag::kMapPoint)) Destroy(marker);
   gameplayUI->SetActive(false);
   gameObject().SetActive(false);
   PlaceCar(*playerDropPos);

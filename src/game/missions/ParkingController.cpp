@@ -1,10 +1,12 @@
 #include "game/missions/ParkingController.h"
 
+#include "game/core/tags.h"
+
 namespace kb::game {
 
 void ParkingController::InitAnimation() {
   // Only the markers now on the map go; those of hidden jobs stay for later.
-  for (GameObject* marker : FindGameObjectsWithTag("MapPoint")) Destroy(marker);
+  for (GameObject* marker : FindGameObjectsWithTag(tag::kMapPoint)) Destroy(marker);
   parkingObject->SetActive(false);
   PlaceCar(*playerPickPos);
   gameplayUI->SetActive(false);

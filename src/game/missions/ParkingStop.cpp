@@ -1,5 +1,6 @@
 #include "game/missions/ParkingStop.h"
 
+#include "game/core/tags.h"
 #include "platform/ui/ui.h"
 
 namespace kb::game {
@@ -51,7 +52,7 @@ void ParkingStop::ParkingCheck() {
 }
 
 void ParkingStop::PlaceCar(const Transform& where) {
-  Ref<GameObject> car = RequireWithTag("Player");
+  Ref<GameObject> car = RequireWithTag(tag::kPlayer);
   if (!car) return;
   if (Ref<Rigidbody> body = car->Require<Rigidbody>()) body->setVelocity(Vector3::zero());
   car->transform().SetPositionAndRotation(where.position(), where.rotation());

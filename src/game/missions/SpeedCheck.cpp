@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/core/CoinBalance.h"
+#include "game/core/tags.h"
 #include "game/gameplay/GameplayController.h"
 #include "platform/packages/vehicle/car_controller.h"
 #include "platform/prefs/prefs.h"
@@ -34,7 +35,7 @@ std::string SpeedCheck::TooSlowText(float minSpeed, float speedKmh) {
 }
 
 void SpeedCheck::OnTriggerEnter(Collider& other) {
-  if (!other.gameObject().CompareTag("VehicleBody")) return;
+  if (!other.gameObject().CompareTag(tag::kVehicleBody)) return;
   GameplayController& controller = *GameplayController::Instance;
   GameObject* car = controller.selectedCar.get();
   const float speed = SpeedOf(car ? car->GetComponent<CarController>() : nullptr);

@@ -1,5 +1,6 @@
 #include "game/missions/StartCarChaseLevel.h"
 
+#include "game/core/tags.h"
 #include "game/gameplay/Timer.h"
 
 namespace kb::game {
@@ -9,7 +10,7 @@ void StartCarChaseLevel::Start() {
 }
 
 void StartCarChaseLevel::OnTriggerEnter(Collider& other) {
-  if (!other.gameObject().CompareTag("PlayerCollider")) return;
+  if (!other.gameObject().CompareTag(tag::kPlayerCollider)) return;
   // The one accept button serves every starter: it holds only the offer now shown.
   acceptButton->onClick.RemoveAllListeners();
   Ref<StartCarChaseLevel> self(*this);
@@ -22,7 +23,7 @@ void StartCarChaseLevel::OnTriggerEnter(Collider& other) {
 }
 
 void StartCarChaseLevel::OnTriggerExit(Collider& other) {
-  if (!other.gameObject().CompareTag("PlayerCollider")) return;
+  if (!other.gameObject().CompareTag(tag::kPlayerCollider)) return;
   acceptButton->onClick.RemoveAllListeners();
   UI->SetActive(false);
 }
@@ -33,7 +34,7 @@ void StartCarChaseLevel::AnimationStart() {
   for (auto& job : otherJobs)
     if (job) job->SetActive(false);
   mobileControls->SetActive(false);
-  if (Ref<GameObject> player = RequireWithTag("Player")) {
+  if (Ref<GameObject> player = RequireWithTag(tag::kPlayer)) {
     if (Ref<Rigidbody> body = player->Require<Rigidbody>()) body->setVelocity(Vector3::zero());
     player->transform().setPosition(playerPosition->position());
     player->transform().setRotation(playerPosition->rotation());
@@ -55,7 +56,7 @@ void StartCarChaseLevel::LevelStart() {
   blackout->SetActive(true);
   ChaseAnim->SetActive(false);
   MainCamera->SetActive(true);
-  if (Ref<GameObject> player = RequireWithTag("Player"))
+  if (Ref<GameObject> player = RequireWithTag(tag::kPlayer))
     player->transform().GetChild(2).gameObject().SetActive(true);
   intelligentCar->SetActive(true);
   mobileControls->SetActive(true);

@@ -1,9 +1,11 @@
 #include "game/missions/StartPickDropLevel.h"
 
+#include "game/core/tags.h"
+
 namespace kb::game {
 
 void StartPickDropLevel::OnTriggerEnter(Collider& other) {
-  if (!other.gameObject().CompareTag("PlayerCollider")) return;
+  if (!other.gameObject().CompareTag(tag::kPlayerCollider)) return;
   // The one accept button serves every starter: it holds only the offer now shown.
   acceptButton->onClick.RemoveAllListeners();
   Ref<StartPickDropLevel> self(*this);
@@ -17,7 +19,7 @@ void StartPickDropLevel::OnTriggerEnter(Collider& other) {
 }
 
 void StartPickDropLevel::OnTriggerExit(Collider& other) {
-  if (!other.gameObject().CompareTag("PlayerCollider")) return;
+  if (!other.gameObject().CompareTag(tag::kPlayerCollider)) return;
   acceptButton->onClick.RemoveAllListeners();
   pickDropUI->SetActive(false);
 }

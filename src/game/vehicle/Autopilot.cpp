@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/tags.h"
 #include "game/gameplay/GameplayButtonsHandler.h"
 #include "game/vehicle/FreeDriveJobs.h"
 
@@ -47,7 +48,7 @@ bool Autopilot::MustWait() const {
       Shown(panels->levelObjectiveScreen))
     return true;
   // A cutscene switches the driving camera off.
-  return !FindWithTag("MainCamera");
+  return !FindWithTag(tag::kMainCamera);
 }
 
 void Autopilot::Hold() {
@@ -174,7 +175,7 @@ void Autopilot::FixedUpdate() {
   }
 
   // The active checkpoint.
-  if (GameObject* gate = FindWithTag("CarArrowTarget")) {
+  if (GameObject* gate = FindWithTag(tag::kCarArrowTarget)) {
     if (target_.get() != gate) {
       target_ = Ref<GameObject>(gate);
       Replan(pos, gate->transform().position());

@@ -1,5 +1,6 @@
 #include "game/vehicle/CameraViews.h"
 
+#include "game/core/tags.h"
 #include "game/vehicle/FollowCamera.h"
 #include "platform/input/input_state.h"
 #include "platform/prefs/prefs.h"
@@ -55,7 +56,7 @@ void CameraViews::Apply() {
 
 Transform* CameraViews::Car() {
   if (!target) {
-    GameObject* player = FindWithTag("Player");
+    GameObject* player = FindWithTag(tag::kPlayer);
     if (!player) return nullptr;
     target = Ref<Transform>(player->transform());
     highPlaced_ = false;

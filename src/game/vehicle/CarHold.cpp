@@ -1,5 +1,6 @@
 #include "game/vehicle/CarHold.h"
 
+#include "game/core/tags.h"
 #include "platform/packages/vehicle/car_controller.h"
 #include "platform/physics/physics.h"
 
@@ -24,7 +25,7 @@ bool CarHold::ShouldHold() const {
 // The car reads its input in its physics step, so the hold is decided just before it: a
 // panel opened by a button or a delayed call holds the car from the next step on.
 void CarHold::FixedUpdate() {
-  GameObject* player = FindWithTag("Player");
+  GameObject* player = FindWithTag(tag::kPlayer);
   if (!player) return;
   if (CarController* car = player->GetComponent<CarController>()) car->holdOnBrakes = ShouldHold();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/tags.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 
@@ -41,7 +42,7 @@ void FollowCamera::OnDisable() {
 
 void FollowCamera::LateUpdate() {
   if (!target) {
-    GameObject* player = FindWithTag("Player");
+    GameObject* player = FindWithTag(tag::kPlayer);
     if (!player) return;
     target = Ref<Transform>(player->transform());
     body_ = Ref<Rigidbody>(player->GetComponent<Rigidbody>());

@@ -1,5 +1,6 @@
 #include "game/vehicle/SteeringWheelRotation.h"
 
+#include "game/core/tags.h"
 #include "platform/packages/vehicle/car_controller.h"
 
 namespace kb::game {
@@ -20,7 +21,7 @@ void SteeringWheelRotation::SteerWheelControl() {
   }
   currentSteerAngle = Mathf::Lerp(lowSpeedSteerAngle, highSpeedSteerAngle,
                                   Mathf::Clamp01((speed / 3.6f) / lowestSpeedAtSteer));
-  GameObject* player = FindWithTag("Player");
+  GameObject* player = FindWithTag(tag::kPlayer);
   CarController* car = player ? player->GetComponent<CarController>() : nullptr;
   if (!car) return;  // no car to follow this frame: the wheel stays as it is
   currentSteerAngle = car->steerInput() * currentSteerAngle;

@@ -28,6 +28,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/runtime/log.h"
+#include "platform/scene/tags.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
@@ -331,7 +332,7 @@ namespace {
 
 // The car the player drives: where it is, how fast, and which of its sounds are on.
 std::optional<CarReport> ReportCar(const Engine& engine) {
-  GameObject* car = engine.FindWithTag("Player");
+  GameObject* car = engine.FindWithTag(tag::kPlayer);
   if (!car) return std::nullopt;
   CarReport r;
   r.position = car->transform().position();

@@ -7,6 +7,7 @@
 #include "platform/render/screen.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/tags.h"
 
 namespace kb {
 
@@ -17,7 +18,7 @@ Camera::~Camera() {
 Camera* Camera::main(const Engine& engine) {
   Engine& e = const_cast<Engine&>(engine);
   if (Renderer* r = e.services().renderer) return r->mainCamera();
-  GameObject* go = e.FindWithTag("MainCamera");
+  GameObject* go = e.FindWithTag(tag::kMainCamera);
   if (!go) return nullptr;
   for (Camera* c : go->GetComponents<Camera>())
     if (c->enabled()) return c;

@@ -16,6 +16,7 @@
 #include "platform/render/screen.h"
 #include "platform/runtime/log.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/tags.h"
 #include "platform/scene/transform.h"
 
 namespace kb {
@@ -199,7 +200,7 @@ Light* Renderer::sun() const {
 
 Camera* Renderer::mainCamera() const {
   for (Camera* c : cameras_)
-    if (!c->destroyed() && c->gameObject().CompareTag("MainCamera")) return c;
+    if (!c->destroyed() && c->gameObject().CompareTag(tag::kMainCamera)) return c;
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/tags.h"
 #include "game/vehicle/SteeringWheelRotation.h"
 #include "platform/input/input_state.h"
 #include "platform/runtime/log.h"
@@ -108,7 +109,7 @@ void car::WheelOffset(GameObject* model, WheelCollider* collider) {
 }
 
 void car::CameraSwitch() {
-  GameObject* main = FindWithTag("MainCamera");
+  GameObject* main = FindWithTag(tag::kMainCamera);
   if (!main) {
     log::Info("please add a camera to the scene with tag 'MainCamera' ");
     return;
