@@ -70,7 +70,7 @@ void GameplayButtonsHandler::GameCompleted() {
   int s = prefs().GetInt(GameConstants::SelectedLevel, 0);
   int u = prefs().GetInt(GameConstants::UnlockedLevels, 0);
   if (u == s + 1) prefs().SetInt(GameConstants::UnlockedLevels, u + 1);
-  CoinBalance::Add(prefs(), 500);
+  CoinBalance::Add(prefs(), kLevelReward);
   gameCompleteScreen->SetActive(true);
   Timer::Instance->PauseTimer();
   AdsHandler::Instance->ShowGameCompleteAd();

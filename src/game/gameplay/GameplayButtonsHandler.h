@@ -11,6 +11,9 @@ class GameplayButtonsHandler : public Behaviour {
   KB_BEHAVIOUR(GameplayButtonsHandler)
 
  public:
+  /// Coins for finishing a level.
+  static constexpr int kLevelReward = 500;
+
   inline static Ref<GameplayButtonsHandler> Instance;
 
   Ref<GameObject> gameCompleteScreen;

@@ -26,7 +26,7 @@ void CheckPointScript::OnTriggerEnter(Collider& other) {
 }
 
 void CheckPointScript::JobDone() {
-  CoinBalance::Add(prefs(), 2000);
+  CoinBalance::Add(prefs(), kChainReward);
   blackOut->SetActive(false);
   for (auto& job : otherJobs)
     if (job) job->SetActive(true);

@@ -16,6 +16,9 @@ class CheckPointScript : public Behaviour {
   KB_INVOCABLE(CheckPointScript, JobDone, RemoveUI)
 
  public:
+  /// Coins for driving a checkpoint chain to its end.
+  static constexpr int kChainReward = 2000;
+
   Ref<GameObject> nextChk;
   Ref<GameObject> blackOut;
   Ref<GameObject> coinsRewardUI;

@@ -9,7 +9,7 @@ namespace kb::game {
 
 namespace {
 /// What the pick-and-drop job pays.
-constexpr int kReward = 30000;
+constexpr int kParkingJobReward = 30000;
 }  // namespace
 
 void FinalParkingController::initAnimation() {
@@ -25,7 +25,7 @@ void FinalParkingController::initAnimation() {
 
 void FinalParkingController::JobDone() {
   blackout->SetActive(true);
-  CoinBalance::Add(prefs(), kReward);
+  CoinBalance::Add(prefs(), kParkingJobReward);
   AnimationObject->SetActive(false);
   gameplayUI->SetActive(true);
   MainCamera->SetActive(true);

@@ -7,7 +7,7 @@ namespace kb::game {
 void TimedCheckpointLevel::RemoveBlackOut() {
   blackout->SetActive(false);
   time->SetActive(true);
-  timer->StartTimer(9000);
+  timer->StartTimer(kTimeLimit);
 }
 
 }  // namespace kb::game

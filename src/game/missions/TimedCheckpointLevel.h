@@ -12,6 +12,9 @@ class TimedCheckpointLevel : public CheckpointJobStarter {
   KB_INVOCABLE(TimedCheckpointLevel, RemoveBlackOut)
 
  public:
+  /// The timed run's countdown, timer units (150 s).
+  static constexpr float kTimeLimit = 9000.0f;
+
   Ref<Timer> timer;
   /// The time slot of the gameplay screen.
   Ref<GameObject> time;

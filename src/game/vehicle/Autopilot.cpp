@@ -11,6 +11,33 @@ namespace kb::game {
 
 namespace {
 
+// Steering: full lock when the aim is this far off the nose.
+constexpr float kFullLockDegrees = 35.0f;
+// Speed keeping (km/h): a band around the wanted speed in which the pedals rest, and the
+// error that gives full throttle or brake, with the least pedal used once outside the band.
+constexpr float kThrottleBelowKmh = 3.0f;
+constexpr float kBrakeAboveKmh = 4.0f;
+constexpr float kFullThrottleErrorKmh = 15.0f;
+constexpr float kFullBrakeErrorKmh = 20.0f;
+constexpr float kMinThrottle = 0.35f;
+constexpr float kMinBrake = 0.2f;
+// Stuck: this slow for this long, then backed off for a moment.
+constexpr float kStuckKmh = 2.0f;
+constexpr float kStuckSeconds = 2.5f;
+constexpr float kReverseSeconds = 1.5f;
+// Cornering: the bend after the next point counts from this far out, fully this close
+// (metres); the wanted speed falls from the top to the corner speed across this range of
+// turn (degrees); past the sharpest turn a fraction of the corner speed.
+constexpr float kBendFarMetres = 40.0f;
+constexpr float kBendNearMetres = 10.0f;
+constexpr float kGentleTurnDegrees = 15.0f;
+constexpr float kSharpTurnDegrees = 75.0f;
+constexpr float kTurnAroundDegrees = 100.0f;
+constexpr float kTurnAroundShare = 0.6f;
+// Stopping on the spot, v = sqrt(2 a d): the deceleration planned for (m/s²).
+constexpr float kChaseStopDecel = 3.0f;
+constexpr float kArriveStopDecel = 2.0f;
+
 Vector3 Flat(const Vector3& v) {
   return {v.x, 0, v.z};
 }
@@ -95,11 +122,12 @@ float Autopilot::FollowRoute(const Vector3& pos, const Vector3& goal, float topK
   if (next_ + 1 < route_.size()) {
     Vector3 after = Flat(route_[next_ + 1] - aim_).normalized();
     float bend = Vector3::Angle(dir, after);
-    float near = Mathf::InverseLerp(40.0f, 10.0f, toAim.magnitude());
+    float near = Mathf::InverseLerp(kBendFarMetres, kBendNearMetres, toAim.magnitude());
     turn = std::max(turn, bend * near);
   }
-  float wanted = Mathf::Lerp(topKmh, cornerKmh, Mathf::InverseLerp(15.0f, 75.0f, turn));
-  if (angle > 100) wanted = cornerKmh * 0.6f;
+  float wanted = Mathf::Lerp(topKmh, cornerKmh,
+                             Mathf::InverseLerp(kGentleTurnDegrees, kSharpTurnDegrees, turn));
+  if (angle > kTurnAroundDegrees) wanted = cornerKmh * kTurnAroundShare;
   return wanted;
 }
 
@@ -120,18 +148,18 @@ void Autopilot::Drive(const Vector3& pos, float wanted, const Vector3& goal) {
     car_->input = in;
     return;
   }
-  stuckSeconds_ = speed < 2.0f ? stuckSeconds_ + dt : 0.0f;
-  if (stuckSeconds_ > 2.5f) {
+  stuckSeconds_ = speed < kStuckKmh ? stuckSeconds_ + dt : 0.0f;
+  if (stuckSeconds_ > kStuckSeconds) {
     stuckSeconds_ = 0;
-    reverseSeconds_ = 1.5f;
+    reverseSeconds_ = kReverseSeconds;
     Replan(pos, goal);
   }
 
-  in.steer = std::clamp((side >= 0 ? 1.0f : -1.0f) * angle / 35.0f, -1.0f, 1.0f);
-  if (speed < wanted - 3) {
-    in.throttle = std::clamp((wanted - speed) / 15.0f, 0.35f, 1.0f);
-  } else if (speed > wanted + 4) {
-    in.brake = std::clamp((speed - wanted) / 20.0f, 0.2f, 1.0f);
+  in.steer = std::clamp((side >= 0 ? 1.0f : -1.0f) * angle / kFullLockDegrees, -1.0f, 1.0f);
+  if (speed < wanted - kThrottleBelowKmh) {
+    in.throttle = std::clamp((wanted - speed) / kFullThrottleErrorKmh, kMinThrottle, 1.0f);
+  } else if (speed > wanted + kBrakeAboveKmh) {
+    in.brake = std::clamp((speed - wanted) / kFullBrakeErrorKmh, kMinBrake, 1.0f);
   }
   car_->input = in;
 }
@@ -164,7 +192,8 @@ void Autopilot::FixedUpdate() {
       Replan(pos, chase_.meet());
     }
     const float distance = Flat(chase_.meet() - pos).magnitude();
-    const float stopKmh = 3.6f * std::sqrt(2.0f * 3.0f * std::max(distance - 2.0f, 0.0f));
+    const float stopKmh =
+        3.6f * std::sqrt(2.0f * kChaseStopDecel * std::max(distance - 2.0f, 0.0f));
     if (distance < 6.0f) {
       Hold();  // there first: wait for it
       return;
@@ -207,8 +236,8 @@ bool Autopilot::Arrive(const Vector3& pos, GameObject& goal) {
     Hold();
     return car_->speedKmh() < 2.0f;
   }
-  // Slow enough to stop on the spot: v = sqrt(2 a d) with a gentle 2 m/s².
-  const float stopKmh = 3.6f * std::sqrt(2.0f * 2.0f * std::max(distance - 0.5f, 0.0f));
+  // Slow enough to stop on the spot, gently.
+  const float stopKmh = 3.6f * std::sqrt(2.0f * kArriveStopDecel * std::max(distance - 0.5f, 0.0f));
   const float wanted = std::min(FollowRoute(pos, at, cruiseKmh), std::max(stopKmh, 6.0f));
   Drive(pos, wanted, at);
   return false;
