@@ -1,7 +1,8 @@
 // The cabin view drawn with GL offscreen: with the wheel at full lock, the steering wheel
 // and both of the driver's hands are on screen in front of the driver, each seen (hiding
 // it changes the frame where it should be) in its own colours, and the windscreen lets the
-// road through. With KB_RENDER_TEST_SHOTS=<folder> the frame is also written there.
+// road through; the body's paint does not show inside and the direction arrow stays small,
+// out over the road. With KB_RENDER_TEST_SHOTS=<folder> the frame is also written there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,6 +120,32 @@ TEST_P(CabinView, AtFullLockTheWheelAndBothHandsAreDrawnThroughClearGlass) {
     EXPECT_GT(changed, 150) << p.what << " is drawn and not hidden by the car";
     EXPECT_GT(inRegion, changed * 8 / 10) << p.what << " in front of the driver";
     EXPECT_GT(coloured, changed / 2) << p.what << " in its own colours";
+  }
+
+  // Looking down from the seat the cabin is trim: the body's paint shows only through the
+  // windscreen (the bonnet), never in the view's lower part.
+  int paint = 0;
+  for (int y = kH * 4 / 5; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Color a = PixelAt(full, x, y);
+      if (a.r > 0.45f && a.g < 0.2f && a.b < 0.2f) ++paint;
+    }
+  EXPECT_LT(paint, kW * kH / 100) << "the inside of the painted shell shows below the dashboard";
+
+  // The direction arrow floats ahead over the road, small, not across the windscreen.
+  {
+    std::vector<MeshRenderer*> arrow = c.Part("CarArrow");
+    ASSERT_FALSE(arrow.empty());
+    for (MeshRenderer* r : arrow) r->setEnabled(false);
+    c.s.Frame();
+    const PixelImage hidden = c.s.Shot();
+    for (MeshRenderer* r : arrow) r->setEnabled(true);
+    c.s.Frame();
+    int changed = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (ColorDistance(PixelAt(full, x, y), PixelAt(hidden, x, y)) >= 0.08f) ++changed;
+    EXPECT_LT(changed, kW * kH / 40) << "the arrow covers the view ahead";
   }
 
   // The upper middle of the view is the road and sky ahead, lit, not the dark glass.

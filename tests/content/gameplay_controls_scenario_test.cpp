@@ -9,6 +9,8 @@
 #include "platform/input/input_state.h"
 #include "platform/packages/vehicle/steering_settings.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture_2d.h"
 #include "platform/ui/ui.h"
 
 namespace kb::test {
@@ -78,6 +80,10 @@ TEST(DrivingScreen, TheCameraButtonAndTheCKeyCycleTheViewsAndTheChoiceIsKept) {
     EXPECT_LT(Vector3::Distance(local(), eyes), 0.05f) << "at the driver's eyes";
     EXPECT_LT(cam->GetComponent<Camera>()->nearClipPlane, 0.1f) << "the wheel is not clipped";
     EXPECT_EQ(cam->GetComponent<Camera>()->fieldOfView, views->cabinFieldOfView);
+    // Over the bonnet the arrow would fill the windscreen: it floats well ahead instead.
+    Transform* arrow = car.Find("CarArrow");
+    ASSERT_TRUE(arrow);
+    EXPECT_GT(arrow->localPosition().z - eyes.z, 5.0f) << "the arrow out over the road";
 
     // C: the high view, there at once and looking down a little ahead of the car.
     run.engine().services().input->KeyDown("C");
@@ -96,6 +102,7 @@ TEST(DrivingScreen, TheCameraButtonAndTheCKeyCycleTheViewsAndTheChoiceIsKept) {
               0.995f);
     EXPECT_EQ(run.prefs().GetInt("CameraView"), 2);
     EXPECT_EQ(cam->GetComponent<Camera>()->fieldOfView, chaseFov) << "the outside views' own";
+    EXPECT_LT(arrow->localPosition().z, 2.5f) << "the arrow back over the bonnet";
     EXPECT_GT(cam->GetComponent<Camera>()->nearClipPlane, 0.1f);
   }
   // The next run starts in the view the player left; a stored value no view has reads as
@@ -111,6 +118,30 @@ TEST(DrivingScreen, TheCameraButtonAndTheCKeyCycleTheViewsAndTheChoiceIsKept) {
     // The follow camera has the view only in the chase view.
     EXPECT_EQ(cam->GetComponent<game::FollowCamera>()->enabled(), view == game::CameraViews::kChase)
         << "stored " << stored;
+  }
+}
+
+TEST(DrivingScreen, AtNightTheDashboardLightsTheCabinAndTheDriversHands) {
+  for (int mode : {0, 1}) {
+    DrivingRun run(mode ? "cabin_night" : "cabin_day",
+                   {{"SelectedLevel", 0}, {"UnlockedLevels", 1}, {"SelectedMode", mode}});
+    ASSERT_TRUE(run.started());
+    run.Run(0.5);
+    for (const char* part : {"Cabin", "Cabin/SteeringWheel", "Cabin/Driver/LeftUpperArm",
+                             "Cabin/Driver/LeftUpperArm/LeftForearm/LeftHand"}) {
+      Transform* t = run.car().transform().Find(part);
+      ASSERT_TRUE(t) << part;
+      const MeshRenderer* r = t->gameObject().GetComponent<MeshRenderer>();
+      ASSERT_TRUE(r && r->sharedMaterial()) << part;
+      auto glow =
+          std::dynamic_pointer_cast<Texture2D>(r->sharedMaterial()->GetTexture("_EmissionMap"));
+      const Color c = glow ? glow->GetPixel(0, 0) : Color::black();
+      const float lit = (c.r + c.g + c.b) / 3;
+      if (mode)
+        EXPECT_GT(lit, 0.02f) << part << " glows at night";
+      else
+        EXPECT_LT(lit, 0.005f) << part << " gives off nothing by day";
+    }
   }
 }
 

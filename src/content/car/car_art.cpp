@@ -75,6 +75,9 @@ CarArt::CarArt() {
   interior = Lit("CarInterior", Color::rgb8(44, 42, 40), 0.05f);
   tyre = Lit("CarTyre", Color::rgb8(22, 22, 24), 0.05f);
   chrome = Lit("CarChrome", Color::rgb8(190, 195, 200), 0.9f);
+  cabinWheel = Lit("CarCabinWheel", Color::rgb8(28, 30, 34), 0.2f);
+  driverSleeve = Lit("DriverSleeve", {0.16f, 0.22f, 0.36f, 1}, 0);
+  driverSkin = Lit("DriverSkin", {0.86f, 0.66f, 0.52f, 1}, 0);
   beaconRed = Glowing("BeaconRed", Color::rgb8(120, 0, 0), {1.0f, 0.1f, 0.08f, 1});
   beaconBlue = Glowing("BeaconBlue", Color::rgb8(0, 20, 120), {0.1f, 0.25f, 1.0f, 1});
   arrow = Glowing("CarArrow", Color::rgb8(80, 230, 90), {0.1f, 0.35f, 0.1f, 1});
@@ -87,6 +90,16 @@ CarArt::CarArt() {
   night_.materials.push_back(headlightBeam);
   night_.day.push_back(dark);
   night_.night.push_back(DrawBeamTexture());
+  // The dashboard's glow at night: each cabin material gives off a share of its own colour.
+  for (const auto& [m, share] : {std::pair{interior, 0.9f}, std::pair{cabinWheel, 0.9f},
+                                 std::pair{driverSleeve, 0.45f}, std::pair{driverSkin, 0.3f}}) {
+    const Color c = m->color();
+    auto glow = std::make_shared<Texture2D>(4, 4, Color{c.r * share, c.g * share, c.b * share, 1});
+    glow->setName(m->name() + "Glow");
+    night_.materials.push_back(m);
+    night_.day.push_back(dark);
+    night_.night.push_back(glow);
+  }
 }
 
 }  // namespace kb::content

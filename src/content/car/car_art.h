@@ -33,6 +33,11 @@ class CarArt {
   std::shared_ptr<Material> interior;   ///< "CarInterior": seats, dashboard
   std::shared_ptr<Material> tyre;       ///< "CarTyre"
   std::shared_ptr<Material> chrome;     ///< "CarChrome"
+  /// The cabin's steering wheel and the driver's sleeves and skin. With the interior they
+  /// glow faintly at night, as if lit by the dashboard, so that the cabin view shows them.
+  std::shared_ptr<Material> cabinWheel;    ///< "CarCabinWheel"
+  std::shared_ptr<Material> driverSleeve;  ///< "DriverSleeve"
+  std::shared_ptr<Material> driverSkin;    ///< "DriverSkin"
   /// The roof beacon's lenses (unlit, emissive) and its base.
   std::shared_ptr<Material> beaconRed, beaconBlue;
   /// The direction arrow over the roof (unlit).
@@ -42,8 +47,8 @@ class CarArt {
   /// The default rim design.
   std::shared_ptr<Texture2D> rimTexture;
 
-  /// The headlight beam's material with its day and night textures (add it to the
-  /// city's list for the night-texture switcher).
+  /// The headlight beam's and the cabin's materials with their day and night textures
+  /// (add them to the city's list for the night-texture switcher).
   const NightSwitch& nightSwitch() const { return night_; }
 
  private:

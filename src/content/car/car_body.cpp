@@ -54,7 +54,7 @@ GameObject& AddCabin(Engine& e, Transform& root, const CarMeshes& m, const CarAr
   GameObject& wheel = e.CreateObject("SteeringWheel", &cabin.transform());
   wheel.transform().setLocalPosition({-0.38f, 1.12f, 0.6f});
   wheel.transform().setLocalRotation(Quaternion::Euler(-62, 0, 0));
-  Draw(wheel, m.steeringWheel, {art.trim}).castShadows = false;
+  Draw(wheel, m.steeringWheel, {art.cabinWheel}).castShadows = false;
   return cabin;
 }
 

@@ -154,6 +154,9 @@ std::shared_ptr<Mesh> MakeCarInterior() {
   b.Box(0, Placement({0, 0.62f, -1.05f}), {1.4f, 0.14f, 0.5f});
   b.Box(0, Placement({0, 0.92f, -1.3f}, Quaternion::Euler(-15, 0, 0)), {1.4f, 0.55f, 0.12f});
   b.Box(0, Placement({0, 0.93f, 0.92f}), {1.56f, 0.18f, 0.4f});
+  // A trim floor over the body's top between the back window and the dashboard, so that
+  // from the driver's seat the view down is the cabin, not the painted shell.
+  b.Box(0, Placement({0, 0.955f, -0.45f}), {1.66f, 0.03f, 2.34f});
   return b.Build("CarInterior");
 }
 

@@ -49,7 +49,8 @@ Ref<GameObject> Grip(Engine& e, Transform& wheel, const std::string& name, float
 
 }  // namespace
 
-GameObject& AddDriver(Engine& e, GameObject& car) {
+GameObject& AddDriver(Engine& e, GameObject& car, std::shared_ptr<Material> sleeve,
+                      std::shared_ptr<Material> skin) {
   Transform* cabin = car.transform().Find("Cabin");
   Transform& seat = cabin ? *cabin : car.transform();
   Transform* wheelT = car.transform().Find("Cabin/SteeringWheel");
@@ -58,8 +59,8 @@ GameObject& AddDriver(Engine& e, GameObject& car) {
   driver.transform().setLocalPosition({-0.38f, 1.05f, 0.0f});
   Animator& animator = driver.AddComponent<Animator>();
 
-  auto sleeve = Flat("DriverSleeve", {0.16f, 0.22f, 0.36f, 1});
-  auto skin = Flat("DriverSkin", {0.86f, 0.66f, 0.52f, 1});
+  if (!sleeve) sleeve = Flat("DriverSleeve", {0.16f, 0.22f, 0.36f, 1});
+  if (!skin) skin = Flat("DriverSkin", {0.86f, 0.66f, 0.52f, 1});
   auto upperMesh = BoxAlongZ("DriverUpperArm", kUpperArm, 0.09f);
   auto foreMesh = BoxAlongZ("DriverForearm", kForearm, 0.075f);
   auto handMesh = BoxAlongZ("DriverHand", kHand, 0.06f);

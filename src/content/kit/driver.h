@@ -3,6 +3,9 @@
 // finger block) on an animator, whose `hands` put them on the cabin's steering wheel. The
 // grip points sit on the wheel's rim as children of the wheel, so they turn with it.
 
+#include <memory>
+
+#include "platform/render/material.h"
 #include "platform/scene/scene.h"
 
 namespace kb::content {
@@ -11,6 +14,9 @@ namespace kb::content {
 /// returns it. The wheel is "Cabin/SteeringWheel"; the grip points go on it (on the driver
 /// when there is no wheel). `hands` finds the wheel's angle on `car`'s
 /// SteeringWheelRotation, which the scene adds.
-GameObject& AddDriver(Engine& engine, GameObject& car);
+/// The sleeves and skin are drawn with `sleeve` and `skin` when given, else with materials
+/// of the driver's own.
+GameObject& AddDriver(Engine& engine, GameObject& car, std::shared_ptr<Material> sleeve = nullptr,
+                      std::shared_ptr<Material> skin = nullptr);
 
 }  // namespace kb::content

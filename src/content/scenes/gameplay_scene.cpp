@@ -104,7 +104,8 @@ GameObject& BuildChain(Engine& e, Build& s, const std::string& name, Transform& 
 Template PlayerCar(Build& s) {
   Template body = PlayerCarTemplate(s.carArt, s.layout.free.start);
   const CarSoundClips sounds = s.carSounds;
-  return Template("PlayerCar", [body, sounds](Engine& en) -> GameObject& {
+  std::shared_ptr<CarArt> art = s.carArt;
+  return Template("PlayerCar", [body, sounds, art](Engine& en) -> GameObject& {
     GameObject& car = body.BuildRaw(en);
     AddCarSound(en, car, sounds);
     AddTyreMarks(en, car);
@@ -117,7 +118,8 @@ Template PlayerCar(Build& s) {
       auto& turn = car.AddComponent<SteeringWheelRotation>();
       turn.steerWheel = Ref<Transform>(*wheel);
       turn.RB = Ref<Rigidbody>(car.GetComponent<Rigidbody>());
-      AddDriver(en, car);  // the driver's hands follow the wheel
+      // The driver's hands follow the wheel; at night the dashboard lights them.
+      AddDriver(en, car, art->driverSleeve, art->driverSkin);
     }
     ApplyGarageChoices(car);  // the stored paint and rim
     Application* app = en.services().app;
@@ -326,7 +328,7 @@ void BuildController(Engine& e, Assets& assets, std::shared_ptr<Build> sp) {
   // Lit windows and lamps at night.
   auto& night = e.CreateObject("NightMode").AddComponent<NightModeController>();
   NightSwitch sw = s.art->nightSwitch();
-  sw.Append(s.carArt->nightSwitch());  // the headlights
+  sw.Append(s.carArt->nightSwitch());  // the headlights and the dashboard glow
   night.nightMat = sw.materials;
   night.DayTexture = sw.day;
   night.NightTexture = sw.night;

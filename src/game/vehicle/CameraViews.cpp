@@ -60,14 +60,26 @@ Transform* CameraViews::Car() {
     if (!player) return nullptr;
     target = Ref<Transform>(player->transform());
     highPlaced_ = false;
+    arrow_ = {};
   }
   return target.get();
 }
 
+void CameraViews::PlaceArrow(Transform& car) {
+  if (!arrow_) {
+    Transform* found = car.Find(arrowPath);
+    if (!found) return;
+    arrow_ = Ref<Transform>(*found);
+    arrowHome_ = found->localPosition();
+  }
+  arrow_->setLocalPosition(view_ == kCabin ? cabinArrowPoint : arrowHome_);
+}
+
 void CameraViews::LateUpdate() {
-  if (view_ == kChase) return;  // the follow camera has it
   Transform* car = Car();
   if (!car) return;
+  PlaceArrow(*car);
+  if (view_ == kChase) return;  // the follow camera has it
   if (view_ == kCabin) {
     Transform* eyes = car->Find(cabinPoint);
     const Vector3 at = eyes ? eyes->position() : car->position() + car->up() * 1.2f;

@@ -23,6 +23,11 @@ class CameraViews : public Behaviour {
   std::string cabinPoint = "CameraRig/CabinView";
   /// Names the view in use (optional).
   Ref<Text> label;
+  /// The direction arrow, as a path under the car. Over the bonnet it would fill the
+  /// windscreen from the driver's seat, so in the cabin view it floats further ahead, low
+  /// over the road, where it reads above the wheel; the other views put it back.
+  std::string arrowPath = "CarArrow";
+  Vector3 cabinArrowPoint{-0.38f, 1.45f, 7.5f};
   /// Cabin view: degrees the view looks down from the car's nose, its field of view and its
   /// near plane, metres (close enough for the wheel).
   float cabinPitch = 7.0f;
@@ -47,12 +52,16 @@ class CameraViews : public Behaviour {
  private:
   void Apply();
   Transform* Car();
+  void PlaceArrow(Transform& car);
 
   int view_ = kChase;
   float chaseFieldOfView_ = 60.0f;
   float chaseNearPlane_ = 0.3f;
   Vector3 highVelocity_;
   bool highPlaced_ = false;
+  /// The arrow found under the car and where the car's own data put it.
+  Ref<Transform> arrow_;
+  Vector3 arrowHome_;
 };
 
 }  // namespace kb::game
