@@ -67,15 +67,18 @@ TEST(PlayerCar, PartsTheGameFindsByTagNameAndIndex) {
 
   EXPECT_NE(car.transform().Find("CameraRig/ChaseView"), nullptr);
 
-  // The headlights light the road only at night.
+  // The headlights light the road and the dashboard the cabin only at night.
   Transform* beam = car.transform().Find("Body/HeadlightBeam");
   ASSERT_NE(beam, nullptr);
   EXPECT_EQ(beam->gameObject().GetComponent<MeshRenderer>()->sharedMaterial(), art->headlightBeam);
   const content::NightSwitch& night = art->nightSwitch();
-  ASSERT_EQ(night.materials.size(), 1u);
-  EXPECT_EQ(night.materials[0]->GetTexture("_EmissionMap"), night.day[0]);
+  ASSERT_GE(night.materials.size(), 1u);
+  EXPECT_EQ(night.materials[0], art->headlightBeam);
+  for (size_t i = 0; i < night.materials.size(); ++i)
+    EXPECT_EQ(night.materials[i]->GetTexture("_EmissionMap"), night.day[i]) << i;
   night.Apply(true);
-  EXPECT_EQ(night.materials[0]->GetTexture("_EmissionMap"), night.night[0]);
+  for (size_t i = 0; i < night.materials.size(); ++i)
+    EXPECT_EQ(night.materials[i]->GetTexture("_EmissionMap"), night.night[i]) << i;
 
   // Four wheels wired into the controller, their models sharing one rim material.
   CarController* controller = car.GetComponent<CarController>();

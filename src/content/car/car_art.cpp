@@ -96,6 +96,7 @@ CarArt::CarArt() {
     const Color c = m->color();
     auto glow = std::make_shared<Texture2D>(4, 4, Color{c.r * share, c.g * share, c.b * share, 1});
     glow->setName(m->name() + "Glow");
+    m->SetTexture("_EmissionMap", dark);
     night_.materials.push_back(m);
     night_.day.push_back(dark);
     night_.night.push_back(glow);
