@@ -20,6 +20,7 @@
 #include "content/scenes.h"
 #include "content/world/level_table.h"
 #include "game/gameplay/GameplayController.h"
+#include "plain_bullet_map.h"
 #include "platform/anim/anim_system.h"
 #include "platform/app/app_options.h"
 #include "platform/app/application.h"
@@ -60,7 +61,7 @@ void RemoveStore(const std::string& path) {
 /// leave the driving scene without paying for another one.
 struct Run {
   Run(const std::string& scene, const std::map<std::string, int>& stored,
-      content::Assets* shared = nullptr) {
+      content::Assets* shared = nullptr, const std::string& job = "") {
     prefsPath = "/tmp/kerbside_bench_gameplay_" + scene + ".sqlite3";
     RemoveStore(prefsPath);
     {
@@ -72,6 +73,7 @@ struct Run {
     o.backend = "headless";
     o.scene = scene;
     o.autopilot = true;
+    o.job = job;
     o.prefsPath = prefsPath;
     o.settingsPath = "/tmp/kerbside_bench_gameplay_no_settings.json";
     o.quiet = true;
@@ -199,41 +201,57 @@ class TimedModule : public Module {
   double& total_;
 };
 
-// One frame of the free-drive map while the autopilot drives the untimed checkpoint run.
+// The yardstick: a plain Bullet loop stepping the free-drive map's bodies (428 still boxes,
+// two ground meshes of 20,000 triangles, 48 triggers, one car on ray-cast wheels), per
+// physics step and per frame of 1/60 s (0.02 s steps, as the engine takes them).
+double g_plainStepUs = 0;
+
+void BM_PlainBulletFreeDriveMap(benchmark::State& state) {
+  kb::bench::PlainBulletMap map({});
+  const bool perFrame = state.range(0) == 1;
+  double due = 0;
+  std::vector<double> times;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    if (perFrame) {
+      for (due += 1.0 / 60.0; due >= 0.02; due -= 0.02) map.Step(0.02f);
+    } else {
+      map.Step(0.02f);
+    }
+    double d = Seconds(t0, Clock::now());
+    times.push_back(d);
+    state.SetIterationTime(d);
+  }
+  state.counters["median_us"] = Median(times) * 1e6;
+  if (!perFrame) g_plainStepUs = Median(times) * 1e6;
+}
+// /0: one step; /1: one frame's worth of steps.
+BENCHMARK(BM_PlainBulletFreeDriveMap)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);
+
+// One frame of the free-drive map while the autopilot drives the untimed checkpoint run,
+// beside the plain Bullet step above (times_plain_step: this frame over that step).
 void BM_FreeDriveFrame(benchmark::State& state) {
-  Run run("Gameplay", {{"isFreeMode", 1}});
+  Run run("Gameplay", {{"isFreeMode", 1}}, nullptr, "checkpoints");
   if (!run.started) {
     state.SkipWithError("the run did not start");
     return;
   }
-  run.Frames(30);
-  // Into the untimed starter, accept the job, and wait for the blackout to lift.
+  // The autopilot drives into the starter and takes the job: wait until it is under way.
   Engine& e = run.engine();
-  GameObject* starter = e.Find("Free/CheckpointsStarter");
-  GameObject* car = e.FindWithTag("Player");
-  if (!starter || !car) {
-    state.SkipWithError("no starter or no car in the free map");
-    return;
-  }
-  car->GetComponent<Rigidbody>()->setVelocity(Vector3::zero());
-  car->transform().setPosition(starter->transform().position() +
-                               Vector3{0, content::placement::kCarHeight, 0});
-  car->transform().setRotation(starter->transform().rotation());
-  if (!run.RunUntil([&] { return run.Shown("GameplayCanvas/JobOffer"); }, 2.0)) {
-    state.SkipWithError("no job offer at the starter");
+  auto underWay = [&] {
+    auto& c = game::GameplayController::Instance;
+    return c && c->checkpointsPassed > 0 && !run.Shown("GameplayCanvas/Blackout");
+  };
+  if (!run.RunUntil(underWay, 60.0)) {
+    state.SkipWithError("the autopilot never got the checkpoint run under way");
     return;
   }
   run.Frames(30);
-  if (!e.services().ui->ClickPath("GameplayCanvas/JobOffer/Card/AcceptButton")) {
-    state.SkipWithError("the accept button took no click");
-    return;
-  }
-  run.Frames(2);
-  if (!run.RunUntil([&] { return !run.Shown("GameplayCanvas/Blackout"); }, 3.0)) {
-    state.SkipWithError("the blackout never lifted");
-    return;
-  }
-  run.Frames(60);  // under way
 
   // Every service wrapped in a timer, in the frame order the app gave them.
   Services& s = e.services();
@@ -275,6 +293,7 @@ void BM_FreeDriveFrame(benchmark::State& state) {
   state.counters["render_us"] = render / n * 1e6;
   state.counters["anim_audio_us"] = animAudio / n * 1e6;
   state.counters["gates_passed"] = passed;
+  if (g_plainStepUs > 0) state.counters["times_plain_step"] = Median(frames) * 1e6 / g_plainStepUs;
   if (passed < 1) state.SkipWithError("the autopilot passed no checkpoint while timed");
 }
 // 3000 frames: fifty seconds of driving, well inside the run's seventeen gates.

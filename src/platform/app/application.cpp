@@ -181,6 +181,8 @@ bool Application::OpenInputSources() {
 bool Application::OpenBackend() {
   if (options_.backend == "headless") {
     Screen::SetSize(1920, 1080);
+    // Nothing is drawn: the frames skip culling, draw collection and the UI's painting.
+    renderer_->setCountWhenHeadless(false);
   } else {
     window_ = std::make_unique<WindowBackend>();
     if (!window_->Open(options_.backend, options_.width, options_.height, options_.fullscreen,

@@ -767,6 +767,11 @@ void Renderer::BeginFrameIfNeeded() {
 
 void Renderer::Render() {
   BeginFrameIfNeeded();
+  if (!wantsDraws()) {
+    drew3d_ = true;
+    pendingScreens_.clear();
+    return;
+  }
   BuildPlan();
   if (plan_.shadows) stats_.shadowMapSize = plan_.shadowSize;
   const bool shadowPass = plan_.shadows && plan_.shadowRedraw;
@@ -790,6 +795,7 @@ void Renderer::Render() {
 
 void Renderer::SubmitScreen(const ScreenBatch& batch) {
   BeginFrameIfNeeded();
+  if (!wantsDraws()) return;
   for (const ScreenDraw& d : batch.draws) {
     if (d.indexCount == 0) continue;
     stats_.screenDrawCalls++;

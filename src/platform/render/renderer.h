@@ -56,6 +56,13 @@ class Renderer : public Module {
   /// Back to headless (call before destroying the window).
   void DetachWindow();
   bool drawsWithGl() const { return device_ != nullptr; }
+  /// Headless, work out (and count) every frame's draws all the same: on by default, for
+  /// tests of what would be drawn; a headless run of the game turns it off, and frames then
+  /// skip culling and draw collection altogether.
+  void setCountWhenHeadless(bool on) { countWhenHeadless_ = on; }
+  /// Anything is done with the frame's draws (drawn, or counted headless): the UI can skip
+  /// painting when not.
+  bool wantsDraws() const { return device_ != nullptr || countWhenHeadless_; }
   /// "headless", "gl" or "gles".
   const char* backendName() const;
 
@@ -165,6 +172,7 @@ class Renderer : public Module {
   std::unique_ptr<GlDevice> device_;
   GlWindow* window_ = nullptr;
   bool software_ = false;
+  bool countWhenHeadless_ = true;
   AdaptiveResolution adaptive_;
   int64_t shadowFrame_ = -1;  // the frame whose shadow map is in use (-1: none)
   const Camera* shadowCamera_ = nullptr;

@@ -3,6 +3,9 @@
 // audio sources, UI widgets) hook the lifecycle calls below to register with their
 // service; game behaviours derive from Behaviour instead.
 
+#include <typeinfo>
+#include <unordered_map>
+
 #include "platform/scene/ref.h"
 
 namespace kb {
@@ -41,5 +44,18 @@ class Component : public Object {
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable delivered and OnDisable not yet
 };
+
+/// dynamic_cast<T*>(c), with whether each concrete class is a T remembered: a miss (the
+/// common case when a scene's objects are searched for one kind) costs a table look-up
+/// instead of a walk up the class tree with its name comparisons.
+template <class T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  thread_local std::unordered_map<const std::type_info*, bool> isA;
+  const std::type_info* type = &typeid(*c);
+  auto it = isA.find(type);
+  if (it == isA.end()) it = isA.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+  return it->second ? dynamic_cast<T*>(c) : nullptr;
+}
 
 }  // namespace kb

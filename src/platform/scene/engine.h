@@ -71,7 +71,7 @@ class Engine {
       if (!includeInactive && !o->activeInHierarchy()) continue;
       for (auto& c : o->components())
         if (!c->destroyed())
-          if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+          if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     return out;
   }

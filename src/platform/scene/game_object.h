@@ -51,7 +51,7 @@ class GameObject : public Object {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->destroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   /// The component of type T when the object must have one: a handle to it, or an empty
@@ -68,7 +68,7 @@ class GameObject : public Object {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->destroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   /// First component of type T on this object or its descendants (depth first).
@@ -112,7 +112,7 @@ class GameObject : public Object {
     if (includeInactive || activeInHierarchy_)
       for (auto& c : components_)
         if (!c->destroyed())
-          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+          if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (Transform* ch : transform_->children())
       ch->gameObject().collectInChildren<T>(out, includeInactive);
   }

@@ -9,6 +9,11 @@
 
 namespace kb {
 
+Text::Text() {
+  color = Color::rgb8(50, 50, 50);
+}
+Text::~Text() = default;
+
 void Text::Paint(UiPainter& painter, const RectTransform::Layout& layout) {
   Color c = drawColor();
   if (text.empty() || c.a <= 0) return;
@@ -19,15 +24,33 @@ void Text::Paint(UiPainter& painter, const RectTransform::Layout& layout) {
   // Lay out in screen pixels so glyphs are rendered at the size they are seen.
   UiRect box{layout.rect.x * scale, layout.rect.y * scale, layout.rect.width * scale,
              layout.rect.height * scale};
-  std::u32string chars = DecodeUtf8(text);
-  int px = static_cast<int>(std::lround(fontSize * scale));
-  if (bestFit)
-    px = TextLayout::BestFit(font, chars, static_cast<int>(std::lround(minSize * scale)),
-                             static_cast<int>(std::lround(maxSize * scale)), box.width, box.height,
-                             wrap, lineSpacing);
+  const int fontPx = static_cast<int>(std::lround(fontSize * scale));
+  const int minPx = static_cast<int>(std::lround(minSize * scale));
+  const int maxPx = static_cast<int>(std::lround(maxSize * scale));
+  Cached& k = cache_;
+  const bool fresh = k.layout && k.text == text && k.boxW == box.width && k.boxH == box.height &&
+                     k.fontPx == fontPx && k.minPx == minPx && k.maxPx == maxPx &&
+                     k.bestFit == bestFit && k.wrap == wrap && k.bold == bold &&
+                     k.lineSpacing == lineSpacing;
+  if (!fresh) {
+    std::u32string chars = DecodeUtf8(text);
+    int size = fontPx;
+    if (bestFit)
+      size =
+          TextLayout::BestFit(font, chars, minPx, maxPx, box.width, box.height, wrap, lineSpacing);
+    k.text = text;
+    k.boxW = box.width, k.boxH = box.height;
+    k.fontPx = fontPx, k.minPx = minPx, k.maxPx = maxPx;
+    k.bestFit = bestFit, k.wrap = wrap, k.bold = bold, k.lineSpacing = lineSpacing;
+    k.px = size;
+    k.layout = std::make_unique<TextLayout>(
+        size > 0 ? TextLayout::Build(font, chars, static_cast<float>(size), wrap ? box.width : 0,
+                                     lineSpacing)
+                 : TextLayout());
+  }
+  const int px = k.px;
   if (px <= 0) return;
-  TextLayout tl =
-      TextLayout::Build(font, chars, static_cast<float>(px), wrap ? box.width : 0, lineSpacing);
+  const TextLayout& tl = *k.layout;
 
   int row = static_cast<int>(alignment) / 3, col = static_cast<int>(alignment) % 3;
   float blockHeight = tl.height();

@@ -1,11 +1,14 @@
 #pragma once
 // A text label drawn with the UI font (DejaVu Sans).
 
+#include <memory>
 #include <string>
 
 #include "platform/ui/graphic.h"
 
 namespace kb {
+
+class TextLayout;
 
 /// Where the text block sits inside its rectangle.
 enum class TextAnchor {
@@ -23,7 +26,6 @@ enum class TextAnchor {
 class Text : public Graphic {
  public:
   const char* typeName() const override { return "Text"; }
-  Text() { color = Color::rgb8(50, 50, 50); }
 
   /// UTF-8; '\n' breaks lines.
   std::string text;
@@ -40,7 +42,23 @@ class Text : public Graphic {
   float lineSpacing = 1.0f;
   bool bold = false;
 
+  Text();
+  ~Text() override;
   void Paint(UiPainter& painter, const RectTransform::Layout& layout) override;
+
+ private:
+  /// The last layout, kept while the text, its settings and its box in pixels stay the
+  /// same (most labels change seldom, and laying out is the dear part of drawing them).
+  struct Cached {
+    std::string text;
+    float boxW = -1, boxH = -1;
+    int fontPx = 0, minPx = 0, maxPx = 0;
+    bool bestFit = false, wrap = false, bold = false;
+    float lineSpacing = 0;
+    int px = 0;  // the size laid out at (best fit's choice)
+    std::unique_ptr<TextLayout> layout;
+  };
+  Cached cache_;
 };
 
 }  // namespace kb

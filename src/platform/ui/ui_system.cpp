@@ -344,6 +344,12 @@ void UiSystem::Render() {
   RefreshLayout();
   UiPainter& p = *painter_;
   p.Begin(screen_);
+  Renderer* renderer = engine_.services().renderer;
+  if (renderer && !renderer->wantsDraws()) {
+    // Nothing is drawn (a headless run): the immediate GUI's behaviours still run.
+    RunGuiPass();
+    return;
+  }
   for (Node& n : nodes_) {
     if (n.graphic->destroyed() || !n.graphic->enabled()) continue;
     p.SetClip(n.clip);
@@ -356,7 +362,7 @@ void UiSystem::Render() {
   p.EndLayer();
   p.Emit(batch_);
   atlas_->Apply();
-  if (Renderer* r = engine_.services().renderer) r->SubmitScreen(batch_);
+  if (renderer) renderer->SubmitScreen(batch_);
 }
 
 std::string UiPathOf(const GameObject& obj) {
