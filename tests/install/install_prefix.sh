@@ -20,7 +20,9 @@ for n in 16 24 32 48 64 128 256 512; do
   icon=$prefix/share/icons/hicolor/${n}x${n}/apps/$id.png
   file "$icon" | grep -q "PNG image data, $n x $n" || { echo "icon: $(file "$icon")"; exit 1; }
 done
-if grep -q -F "$source" "$prefix/bin/kerbside"; then
+# A sanitizer build names its source files for its own reports, so only an ordinary build
+# can be held to this.
+if ! ldd "$prefix/bin/kerbside" | grep -q libasan && grep -q -F "$source" "$prefix/bin/kerbside"; then
   echo "the installed game names a folder of the checkout ($source)"
   exit 1
 fi
