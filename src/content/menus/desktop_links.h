@@ -1,6 +1,5 @@
 #pragma once
-// The desktop's way of opening a web link: xdg-open, started directly with the link as its
-// one argument (no shell ever sees the link).
+// The desktop's way of opening a web link: the browser in a window, the log elsewhere.
 
 #include "game/menus/Links.h"
 
@@ -10,12 +9,8 @@ class Engine;
 
 namespace kb::content {
 
-/// Starts xdg-open on `url` without waiting for it; false when it cannot be started.
-/// A run of xdg-open that fails is logged once.
-bool OpenWithXdgOpen(const std::string& url);
-
-/// The opener for this run: xdg-open in a window, and in runs without one (headless and
-/// offscreen runs, tests) a line in the log instead of a browser.
+/// The opener for this run: the desktop's browser in a window, and in runs without one
+/// (headless and offscreen runs, tests) a line in the log instead of a browser.
 game::LinkOpener DesktopLinkOpener(Engine& e);
 
 }  // namespace kb::content

@@ -1,12 +1,12 @@
 #include "content/world/level_table.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
-#include <variant>
 
+#include "platform/config/data_document.h"
 #include "platform/runtime/data_dir.h"
 #include "platform/runtime/log.h"
 
@@ -14,9 +14,10 @@ namespace kb::content {
 
 namespace {
 
-using nlohmann::json;
-using PathStep = std::variant<std::string, size_t>;
-using Path = std::vector<PathStep>;
+using config::DataDocument;
+using config::DataValue;
+using PathStep = config::DataStep;
+using Path = config::DataPath;
 
 // A value of the file that is not what the table needs: where it is and what is wrong.
 struct DataError {
@@ -24,194 +25,86 @@ struct DataError {
   std::string what;
 };
 
-std::string PathText(const Path& path) {
-  std::string s;
-  for (const PathStep& step : path) {
-    if (const std::string* key = std::get_if<std::string>(&step))
-      s += (s.empty() ? "" : ".") + *key;
-    else
-      s += "[" + std::to_string(std::get<size_t>(step)) + "]";
-  }
-  return s.empty() ? "the table" : s;
-}
-
-void LineCol(const std::string& text, size_t offset, size_t& line, size_t& col) {
-  line = 1;
-  col = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-}
-
-// Finds where the value at `path` starts in the (well-formed) JSON text, walking it
-// without building anything. Returns the offset of the deepest value reached.
-class Locator {
- public:
-  explicit Locator(const std::string& t) : t_(t) {}
-  size_t Find(const Path& path) {
-    size_t i = Ws(0);
-    for (const PathStep& step : path) {
-      size_t next = Step(i, step);
-      if (next == std::string::npos) break;
-      i = next;
-    }
-    return i;
-  }
-
- private:
-  size_t Ws(size_t i) const {
-    while (i < t_.size() && std::isspace(static_cast<unsigned char>(t_[i]))) ++i;
-    return i;
-  }
-  // After a string starting at i (on its quote); its text in `out`.
-  size_t String(size_t i, std::string* out) const {
-    ++i;
-    while (i < t_.size() && t_[i] != '"') {
-      if (t_[i] == '\\') {
-        if (out) out->push_back(t_[i + 1]);
-        i += 2;
-        continue;
-      }
-      if (out) out->push_back(t_[i]);
-      ++i;
-    }
-    return i + 1;
-  }
-  size_t Skip(size_t i) const {
-    i = Ws(i);
-    if (i >= t_.size()) return i;
-    char c = t_[i];
-    if (c == '"') return String(i, nullptr);
-    if (c == '{' || c == '[') {
-      char close = c == '{' ? '}' : ']';
-      ++i;
-      while (true) {
-        i = Ws(i);
-        if (i >= t_.size() || t_[i] == close) return i + 1;
-        if (c == '{') {
-          i = Ws(String(i, nullptr));
-          ++i;  // ':'
-        }
-        i = Ws(Skip(i));
-        if (i < t_.size() && t_[i] == ',') ++i;
-      }
-    }
-    while (i < t_.size() && t_[i] != ',' && t_[i] != '}' && t_[i] != ']' &&
-           !std::isspace(static_cast<unsigned char>(t_[i])))
-      ++i;
-    return i;
-  }
-  size_t Step(size_t i, const PathStep& step) const {
-    i = Ws(i);
-    if (i >= t_.size()) return std::string::npos;
-    if (const std::string* key = std::get_if<std::string>(&step)) {
-      if (t_[i] != '{') return std::string::npos;
-      ++i;
-      while (true) {
-        i = Ws(i);
-        if (i >= t_.size() || t_[i] != '"') return std::string::npos;
-        std::string name;
-        i = Ws(String(i, &name));
-        ++i;  // ':'
-        i = Ws(i);
-        if (name == *key) return i;
-        i = Ws(Skip(i));
-        if (i < t_.size() && t_[i] == ',') ++i;
-      }
-    }
-    if (t_[i] != '[') return std::string::npos;
-    ++i;
-    for (size_t n = 0;; ++n) {
-      i = Ws(i);
-      if (i >= t_.size() || t_[i] == ']') return std::string::npos;
-      if (n == std::get<size_t>(step)) return i;
-      i = Ws(Skip(i));
-      if (i < t_.size() && t_[i] == ',') ++i;
-    }
-  }
-  const std::string& t_;
-};
-
 // Reading values with their path kept, so that an error can say where it is.
 class Reader {
  public:
-  const json& At(const json& obj, const Path& path, const std::string& key) const {
-    if (!obj.is_object()) throw DataError{path, "expected an object"};
-    auto it = obj.find(key);
-    if (it == obj.end()) throw DataError{path, "\"" + key + "\" is missing"};
-    return *it;
+  DataValue At(const DataValue& obj, const Path& path, const std::string& key) const {
+    if (!obj.IsObject()) throw DataError{path, "expected an object"};
+    std::optional<DataValue> member = obj.Find(key);
+    if (!member) throw DataError{path, "\"" + key + "\" is missing"};
+    return *member;
   }
   static Path Sub(Path p, PathStep s) {
     p.push_back(std::move(s));
     return p;
   }
-  float Number(const json& v, const Path& path) const {
-    if (!v.is_number()) throw DataError{path, "expected a number"};
-    return v.get<float>();
+  /// A number that a float holds (1e39 does not).
+  static bool IsFloat(const DataValue& v) {
+    return v.IsNumber() && std::isfinite(static_cast<float>(v.Number()));
   }
-  float Positive(const json& v, const Path& path) const {
+  float Number(const DataValue& v, const Path& path) const {
+    if (!v.IsNumber()) throw DataError{path, "expected a number"};
+    if (!IsFloat(v)) throw DataError{path, "the number is too large"};
+    return static_cast<float>(v.Number());
+  }
+  float Positive(const DataValue& v, const Path& path) const {
     float f = Number(v, path);
     if (!(f > 0)) throw DataError{path, "expected a number above 0"};
     return f;
   }
-  std::string Text(const json& v, const Path& path) const {
-    if (!v.is_string()) throw DataError{path, "expected a text in quotes"};
-    return v.get<std::string>();
+  std::string Text(const DataValue& v, const Path& path) const {
+    if (!v.IsText()) throw DataError{path, "expected a text in quotes"};
+    return v.Text();
   }
-  bool Flag(const json& v, const Path& path) const {
-    if (!v.is_boolean()) throw DataError{path, "expected true or false"};
-    return v.get<bool>();
+  bool Flag(const DataValue& v, const Path& path) const {
+    if (!v.IsFlag()) throw DataError{path, "expected true or false"};
+    return v.Flag();
   }
-  const json& Array(const json& v, const Path& path) const {
-    if (!v.is_array()) throw DataError{path, "expected a list [...]"};
+  DataValue Array(const DataValue& v, const Path& path) const {
+    if (!v.IsList()) throw DataError{path, "expected a list [...]"};
     return v;
   }
   /// [x, z] on the map, at height y.
-  Vector3 Point(const json& v, const Path& path, float y) const {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+  Vector3 Point(const DataValue& v, const Path& path, float y) const {
+    if (!v.IsList() || v.size() != 2 || !IsFloat(v[0]) || !IsFloat(v[1]))
       throw DataError{path, "expected a map position [x, z]"};
-    return {v[0].get<float>(), y, v[1].get<float>()};
+    return {static_cast<float>(v[0].Number()), y, static_cast<float>(v[1].Number())};
   }
-  Vector2 Size(const json& v, const Path& path) const {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
-        !(v[0].get<float>() > 0) || !(v[1].get<float>() > 0))
+  Vector2 Size(const DataValue& v, const Path& path) const {
+    if (!v.IsList() || v.size() != 2 || !IsFloat(v[0]) || !IsFloat(v[1]) ||
+        !(static_cast<float>(v[0].Number()) > 0) || !(static_cast<float>(v[1].Number()) > 0))
       throw DataError{path, "expected a size [across, along], both above 0"};
-    return {v[0].get<float>(), v[1].get<float>()};
+    return {static_cast<float>(v[0].Number()), static_cast<float>(v[1].Number())};
   }
   /// {"at": [x, z], "heading": degrees}.
-  Pose PoseAt(const json& v, const Path& path, float y) const {
+  Pose PoseAt(const DataValue& v, const Path& path, float y) const {
     Pose p;
     p.position = Point(At(v, path, "at"), Sub(path, "at"), y);
     p.heading = Number(At(v, path, "heading"), Sub(path, "heading"));
     return p;
   }
-  std::vector<Pose> Chain(const json& v, const Path& path) const {
+  std::vector<Pose> Chain(const DataValue& v, const Path& path) const {
     std::vector<Pose> out;
-    const json& list = Array(v, path);
+    const DataValue& list = Array(v, path);
     if (list.empty()) throw DataError{path, "a chain needs at least one checkpoint"};
     for (size_t i = 0; i < list.size(); ++i)
       out.push_back(PoseAt(list[i], Sub(path, i), placement::kGroundHeight));
     return out;
   }
   /// "timeLimit" in timer units, when "timed" is true.
-  float TimeLimit(const json& v, const Path& path, bool timed) const {
+  float TimeLimit(const DataValue& v, const Path& path, bool timed) const {
     if (!timed) return 0;
     return Positive(At(v, path, "timeLimit"), Sub(path, "timeLimit"));
   }
 };
 
 // The fleeing car of a chase: "carStart", "route", "loop", "speed", "turnRadius".
-void ReadChaseRun(const Reader& r, const json& ch, const Path& chPath, ChaseJob& c) {
+void ReadChaseRun(const Reader& r, const DataValue& ch, const Path& chPath, ChaseJob& c) {
   using R = Reader;
   const float car = placement::kCarHeight;
   c.carStart = r.PoseAt(r.At(ch, chPath, "carStart"), R::Sub(chPath, "carStart"), car);
   const Path routePath = R::Sub(chPath, "route");
-  const json& route = r.Array(r.At(ch, chPath, "route"), routePath);
+  const DataValue& route = r.Array(r.At(ch, chPath, "route"), routePath);
   if (route.size() < 2) throw DataError{routePath, "a route needs at least two points"};
   for (size_t i = 0; i < route.size(); ++i)
     c.route.push_back(r.Point(route[i], R::Sub(routePath, i), car));
@@ -220,10 +113,10 @@ void ReadChaseRun(const Reader& r, const json& ch, const Path& chPath, ChaseJob&
   c.turnRadius = r.Number(r.At(ch, chPath, "turnRadius"), R::Sub(chPath, "turnRadius"));
 }
 
-std::vector<FailZone> ReadZones(const Reader& r, const json& v, const Path& zonesPath) {
+std::vector<FailZone> ReadZones(const Reader& r, const DataValue& v, const Path& zonesPath) {
   using R = Reader;
   std::vector<FailZone> out;
-  const json& zones = r.Array(v, zonesPath);
+  const DataValue& zones = r.Array(v, zonesPath);
   for (size_t i = 0; i < zones.size(); ++i) {
     const Path p = R::Sub(zonesPath, i);
     FailZone z;
@@ -235,22 +128,22 @@ std::vector<FailZone> ReadZones(const Reader& r, const json& v, const Path& zone
   return out;
 }
 
-CareerLevel ReadLevel(const Reader& r, const json& v, const Path& path) {
+CareerLevel ReadLevel(const Reader& r, const DataValue& v, const Path& path) {
   CareerLevel l;
   l.name = r.Text(r.At(v, path, "name"), Reader::Sub(path, "name"));
   l.objective = r.Text(r.At(v, path, "objective"), Reader::Sub(path, "objective"));
   l.start = r.PoseAt(r.At(v, path, "start"), Reader::Sub(path, "start"), placement::kCarHeight);
   // "kind" may be left out for a checkpoint level.
-  if (v.contains("kind")) {
+  if (std::optional<DataValue> kindValue = v.Find("kind")) {
     const Path kindPath = Reader::Sub(path, "kind");
-    const std::string kind = r.Text(v["kind"], kindPath);
+    const std::string kind = r.Text(*kindValue, kindPath);
     if (kind == "chase")
       l.kind = LevelKind::Chase;
     else if (kind != "checkpoints")
       throw DataError{kindPath, "expected \"checkpoints\" or \"chase\""};
   }
-  if (v.contains("failZones"))
-    l.failZones = ReadZones(r, v["failZones"], Reader::Sub(path, "failZones"));
+  if (std::optional<DataValue> zones = v.Find("failZones"))
+    l.failZones = ReadZones(r, *zones, Reader::Sub(path, "failZones"));
   if (l.kind == LevelKind::Chase) {
     ReadChaseRun(r, r.At(v, path, "chase"), Reader::Sub(path, "chase"), l.chase);
     l.chase.playerPosition = l.start;
@@ -261,15 +154,15 @@ CareerLevel ReadLevel(const Reader& r, const json& v, const Path& path) {
   l.checkpoints = r.Chain(r.At(v, path, "checkpoints"), Reader::Sub(path, "checkpoints"));
   const Path totalPath = Reader::Sub(path, "checkpointTotal");
   float total = r.Number(r.At(v, path, "checkpointTotal"), totalPath);
-  l.checkpointTotal = static_cast<int>(total);
-  if (static_cast<float>(l.checkpointTotal) != total ||
-      l.checkpointTotal != static_cast<int>(l.checkpoints.size()))
+  // Compared as a float first: a number beyond the int range has no int to become.
+  if (total != static_cast<float>(l.checkpoints.size()))
     throw DataError{totalPath, "the total must be the number of checkpoints in the chain (" +
                                    std::to_string(l.checkpoints.size()) + ")"};
+  l.checkpointTotal = static_cast<int>(l.checkpoints.size());
   return l;
 }
 
-CheckpointJob ReadJob(const Reader& r, const json& v, const Path& path) {
+CheckpointJob ReadJob(const Reader& r, const DataValue& v, const Path& path) {
   CheckpointJob j;
   j.name = r.Text(r.At(v, path, "name"), Reader::Sub(path, "name"));
   j.timed = r.Flag(r.At(v, path, "timed"), Reader::Sub(path, "timed"));
@@ -282,18 +175,18 @@ CheckpointJob ReadJob(const Reader& r, const json& v, const Path& path) {
   return j;
 }
 
-FreeMap ReadFree(const Reader& r, const json& v, const Path& path) {
+FreeMap ReadFree(const Reader& r, const DataValue& v, const Path& path) {
   using R = Reader;
   FreeMap f;
   const float ground = placement::kGroundHeight, car = placement::kCarHeight;
   f.start = r.PoseAt(r.At(v, path, "start"), R::Sub(path, "start"), car);
   const Path jobsPath = R::Sub(path, "checkpointJobs");
-  const json& jobs = r.Array(r.At(v, path, "checkpointJobs"), jobsPath);
+  const DataValue& jobs = r.Array(r.At(v, path, "checkpointJobs"), jobsPath);
   for (size_t i = 0; i < jobs.size(); ++i)
     f.checkpointJobs.push_back(ReadJob(r, jobs[i], R::Sub(jobsPath, i)));
 
   const Path pdPath = R::Sub(path, "pickAndDrop");
-  const json& pd = r.At(v, path, "pickAndDrop");
+  const DataValue& pd = r.At(v, path, "pickAndDrop");
   f.pickDrop.starter = r.PoseAt(r.At(pd, pdPath, "starter"), R::Sub(pdPath, "starter"), ground);
   f.pickDrop.pickup = r.PoseAt(r.At(pd, pdPath, "pickup"), R::Sub(pdPath, "pickup"), ground);
   f.pickDrop.dropoff = r.PoseAt(r.At(pd, pdPath, "dropoff"), R::Sub(pdPath, "dropoff"), ground);
@@ -303,7 +196,7 @@ FreeMap ReadFree(const Reader& r, const json& v, const Path& path) {
   f.pickDrop.dropoffCar.position.y = car;
 
   const Path chPath = R::Sub(path, "chase");
-  const json& ch = r.At(v, path, "chase");
+  const DataValue& ch = r.At(v, path, "chase");
   f.chase.starter = r.PoseAt(r.At(ch, chPath, "starter"), R::Sub(chPath, "starter"), ground);
   f.chase.playerPosition =
       r.PoseAt(r.At(ch, chPath, "playerPosition"), R::Sub(chPath, "playerPosition"), car);
@@ -311,21 +204,21 @@ FreeMap ReadFree(const Reader& r, const json& v, const Path& path) {
   f.chase.timeLimit = r.Positive(r.At(ch, chPath, "timeLimit"), R::Sub(chPath, "timeLimit"));
 
   const Path coinsPath = R::Sub(path, "coins");
-  const json& coins = r.Array(r.At(v, path, "coins"), coinsPath);
+  const DataValue& coins = r.Array(r.At(v, path, "coins"), coinsPath);
   for (size_t i = 0; i < coins.size(); ++i)
     f.coins.push_back(r.Point(coins[i], R::Sub(coinsPath, i), placement::kCoinHeight));
 
   const Path trapsPath = R::Sub(path, "speedTraps");
-  const json& traps = r.Array(r.At(v, path, "speedTraps"), trapsPath);
+  const DataValue& traps = r.Array(r.At(v, path, "speedTraps"), trapsPath);
   for (size_t i = 0; i < traps.size(); ++i) {
     const Path p = R::Sub(trapsPath, i);
     SpeedTrap t;
     t.pose = r.PoseAt(traps[i], p, ground);
     t.minSpeed = r.Positive(r.At(traps[i], p, "minSpeed"), R::Sub(p, "minSpeed"));
     float reward = r.Number(r.At(traps[i], p, "reward"), R::Sub(p, "reward"));
+    if (!(reward >= 1 && reward <= 1e9f) || reward != std::floor(reward))
+      throw DataError{R::Sub(p, "reward"), "expected a whole number of coins from 1 to 1000000000"};
     t.reward = static_cast<int>(reward);
-    if (static_cast<float>(t.reward) != reward || t.reward <= 0)
-      throw DataError{R::Sub(p, "reward"), "expected a whole number of coins above 0"};
     f.speedTraps.push_back(t);
   }
 
@@ -333,45 +226,31 @@ FreeMap ReadFree(const Reader& r, const json& v, const Path& path) {
   return f;
 }
 
-// The parser's message without its own prefix and position.
-std::string ParseWhat(const json::parse_error& e) {
-  std::string w = e.what();
-  size_t at = w.find("parse error");
-  if (at != std::string::npos) {
-    size_t colon = w.find(": ", at);
-    if (colon != std::string::npos) return w.substr(colon + 2);
-  }
-  return w;
-}
-
 }  // namespace
 
 std::optional<LevelTable> ParseLevelTable(const std::string& text, const std::string& source) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    size_t line, col;
-    LineCol(text, e.byte > 0 ? e.byte - 1 : 0, line, col);
-    log::Error(source + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
-               ParseWhat(e) + "; no levels loaded");
+  std::string error;
+  std::optional<DataDocument> doc = DataDocument::Parse(text, &error);
+  if (!doc) {
+    log::Error(source + ":" + error + "; no levels loaded");
     return std::nullopt;
   }
   Reader r;
   try {
     LevelTable t;
     const Path root;
-    const json& career = r.Array(r.At(doc, root, "career"), {std::string("career")});
+    const DataValue top = doc->root();
+    const DataValue career = r.Array(r.At(top, root, "career"), {std::string("career")});
     if (career.empty()) throw DataError{{std::string("career")}, "at least one level is needed"};
     for (size_t i = 0; i < career.size(); ++i)
       t.career.push_back(ReadLevel(r, career[i], {std::string("career"), i}));
-    t.free = ReadFree(r, r.At(doc, root, "free"), {std::string("free")});
+    t.free = ReadFree(r, r.At(top, root, "free"), {std::string("free")});
     return t;
   } catch (const DataError& e) {
-    size_t line, col;
-    LineCol(text, Locator(text).Find(e.path), line, col);
-    log::Error(source + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
-               PathText(e.path) + ": " + e.what + "; no levels loaded");
+    config::TextPosition at = doc->Position(e.path);
+    std::string where = DataDocument::PathText(e.path);
+    log::Error(source + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
+               (where.empty() ? "the table" : where) + ": " + e.what + "; no levels loaded");
     return std::nullopt;
   }
 }

@@ -1,0 +1,2 @@
+// Must not compile: the game layer cannot see the content layer.
+#include "content/world/pose.h"
