@@ -14,6 +14,10 @@ PACKAGES=(
   dpkg-dev file desktop-file-utils appstream
 )
 
+# Further packages a script needs for itself may be named on the command line
+# (scripts/fuzz.sh: clang and libFuzzer).
+PACKAGES+=("$@")
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
