@@ -191,6 +191,8 @@ bool Application::OpenBackend() {
       return false;
     }
   }
+  // The run keeps its window: merged geometry lives on the GPU alone once uploaded.
+  renderer_->setReleaseUploadedGeometry(window_ != nullptr);
   // Pictures stay comparable: a run that takes screenshots keeps the level's resolution.
   renderer_->adaptive().setEnabled(window_ && options_.adaptiveResolution &&
                                    options_.screenshots.empty());

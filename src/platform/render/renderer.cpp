@@ -336,10 +336,21 @@ void Renderer::CheckUnseenSources() {
 }
 
 void Renderer::DropEmptyBatches() {
-  batches_.erase(
-      std::remove_if(batches_.begin(), batches_.end(),
-                     [](const std::unique_ptr<StaticBatch>& b) { return b->liveSources == 0; }),
-      batches_.end());
+  auto gone = [](const std::unique_ptr<StaticBatch>& b) { return b->liveSources == 0; };
+  if (device_ && !WindowGone())
+    for (auto& b : batches_)
+      if (gone(b)) device_->ForgetBatch(*b);
+  batches_.erase(std::remove_if(batches_.begin(), batches_.end(), gone), batches_.end());
+}
+
+void Renderer::ReleaseUploadedBatches() {
+  // Once the GPU holds merged geometry its CPU arrays are only weight (with a software
+  // rasteriser the "GPU" copy is in this process too).
+  for (auto& b : batches_)
+    if (!b->vertices.empty() && device_->HoldsBatch(*b)) {
+      std::vector<GpuVertex>().swap(b->vertices);
+      std::vector<uint32_t>().swap(b->indices);
+    }
 }
 
 bool Renderer::SourceUnchanged(StaticBatch::Source& s) {
@@ -788,6 +799,7 @@ void Renderer::Render() {
   if (device_ && !WindowGone()) {
     window_->MakeCurrent();
     device_->DrawFrame(plan_);
+    if (releaseUploaded_) ReleaseUploadedBatches();
   }
   drew3d_ = true;
   DrawPendingScreens();

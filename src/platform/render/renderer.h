@@ -60,6 +60,9 @@ class Renderer : public Module {
   /// tests of what would be drawn; a headless run of the game turns it off, and frames then
   /// skip culling and draw collection altogether.
   void setCountWhenHeadless(bool on) { countWhenHeadless_ = on; }
+  /// Lets merged geometry's CPU arrays go once the GPU holds them (a run that keeps one
+  /// window for good: attaching another window afterwards would find nothing to upload).
+  void setReleaseUploadedGeometry(bool on) { releaseUploaded_ = on; }
   /// Anything is done with the frame's draws (drawn, or counted headless): the UI can skip
   /// painting when not.
   bool wantsDraws() const { return device_ != nullptr || countWhenHeadless_; }
@@ -134,6 +137,7 @@ class Renderer : public Module {
   /// Still where, and as, it was merged (else it leaves its batch).
   bool SourceUnchanged(StaticBatch::Source& s);
   void DropEmptyBatches();
+  void ReleaseUploadedBatches();
   void CheckUnseenSources();
   void PlanCamera(const Camera& cam, RenderPass& pass);
   void PlanShadows(const Camera& cam);
@@ -173,6 +177,7 @@ class Renderer : public Module {
   GlWindow* window_ = nullptr;
   bool software_ = false;
   bool countWhenHeadless_ = true;
+  bool releaseUploaded_ = false;
   AdaptiveResolution adaptive_;
   int64_t shadowFrame_ = -1;  // the frame whose shadow map is in use (-1: none)
   const Camera* shadowCamera_ = nullptr;

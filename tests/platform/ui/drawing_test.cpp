@@ -124,6 +124,37 @@ TEST(Texts, GlyphsStayInsideTheirBoxAndWrap) {
   EXPECT_GT(x1, box.x + box.width + 50);
 }
 
+// Labels keep their layout from frame to frame: each change that moves the glyphs must
+// still show in the very next frame.
+TEST(Texts, ALabelIsLaidOutAgainWhenItsTextSizeOrBoxChanges) {
+  UiScene s;
+  auto& rt = s.Rect("Coins", {0.5f, 0.5f}, {0, 0}, {400, 300});
+  Text& t = rt.gameObject().AddComponent<Text>();
+  t.text = "12";
+  t.fontSize = 20;
+  auto extent = [&] {
+    s.Frame();
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (auto& v : s.ui.lastBatch().vertices)
+      x0 = std::fmin(x0, v.x), x1 = std::fmax(x1, v.x), y0 = std::fmin(y0, v.y),
+      y1 = std::fmax(y1, v.y);
+    return std::pair<float, float>{x1 - x0, y1 - y0};
+  };
+  auto [w, h] = extent();
+  EXPECT_EQ(extent().first, w) << "unchanged: the same glyphs";
+  t.text = "12345";
+  auto [w5, h5] = extent();
+  EXPECT_GT(w5, w * 2);
+  t.fontSize = 40;
+  auto [wBig, hBig] = extent();
+  EXPECT_GT(wBig, w5 * 1.7f);
+  t.text = "one two three four five six";
+  const float oneLine = extent().second;
+  rt.sizeDelta = {120, 300};  // a narrower box wraps onto more lines
+  EXPECT_GT(extent().second, oneLine * 2);
+  (void)h, (void)h5, (void)hBig;
+}
+
 TEST(Texts, AMissingFontIsOneErrorAndTextsStillLayOut) {
   LogCapture log;
   Font font("/nonexistent/DejaVuSans.ttf");

@@ -59,6 +59,7 @@ struct GpuMesh {
   int64_t lastUsed = 0;
   size_t vboBytes = 0, iboBytes = 0;
   std::vector<uint32_t> subFirst, subCount;  // per sub-mesh, in indices
+  bool pinned = false;                       // merged static geometry: kept until forgotten
 };
 
 struct GpuTexture {
@@ -495,6 +496,7 @@ GpuMesh& GlDevice::Impl::BatchFor(const StaticBatch& b) {
   Upload(GL_ELEMENT_ARRAY_BUFFER, g.ibo, g.iboBytes, b.indices.data(),
          b.indices.size() * sizeof(uint32_t), GL_STATIC_DRAW);
   g.version = b.version;
+  g.pinned = true;
   return g;
 }
 
@@ -1055,12 +1057,26 @@ void GlDevice::DrawScreen(const ScreenBatch& batch, int screenW, int screenH) {
   glBindVertexArray(0);
 }
 
+bool GlDevice::HoldsBatch(const StaticBatch& batch) const {
+  auto it = impl_->meshes.find(&batch);
+  return it != impl_->meshes.end() && it->second.vao && it->second.version == batch.version;
+}
+
+void GlDevice::ForgetBatch(const StaticBatch& batch) {
+  auto it = impl_->meshes.find(&batch);
+  if (it == impl_->meshes.end()) return;
+  glDeleteVertexArrays(1, &it->second.vao);
+  glDeleteBuffers(1, &it->second.vbo);
+  glDeleteBuffers(1, &it->second.ibo);
+  impl_->meshes.erase(it);
+}
+
 void GlDevice::EndFrame(int64_t frame) {
   Impl& d = *impl_;
   d.frame = frame + 1;
   if (frame % 30 != 0) return;
   for (auto it = d.meshes.begin(); it != d.meshes.end();) {
-    if (frame - it->second.lastUsed > kEvictAfterFrames) {
+    if (!it->second.pinned && frame - it->second.lastUsed > kEvictAfterFrames) {
       glDeleteVertexArrays(1, &it->second.vao);
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ibo);

@@ -25,8 +25,13 @@ class GlDevice {
   void DrawFrame(const FramePlan& plan);
   /// Draws UI triangles over the window's framebuffer.
   void DrawScreen(const ScreenBatch& batch, int screenW, int screenH);
-  /// Frees GPU copies of assets that were not drawn for a while.
+  /// Frees GPU copies of assets that were not drawn for a while (merged static geometry
+  /// stays: its CPU copy is let go once uploaded).
   void EndFrame(int64_t frame);
+  /// The merged geometry has its GPU copy (its CPU arrays are no longer needed).
+  bool HoldsBatch(const StaticBatch& batch) const;
+  /// The merged geometry is gone: its GPU copy goes too.
+  void ForgetBatch(const StaticBatch& batch);
 
  private:
   GlDevice();
