@@ -208,8 +208,56 @@ void BM_TownFrameHeadless(benchmark::State& state) {
   RunFrames(state, false);
 }
 
+// Adaptive resolution under a scripted load spike, offscreen: calm frames at quality 2 set
+// the budget (1.2 x their median), then 300 frames at the dearest level (shadows every
+// frame, a 2048 map), then calm again. Counters: the calm median, the spike's first half
+// second (before the scale has moved) and its last two seconds (held), the scale the spike
+// settles at, and the frames after it.
+void BM_AdaptiveResolutionUnderLoadSpike(benchmark::State& state) {
+  for (auto _ : state) {
+    Town town(true);
+    if (!town.renderer.drawsWithGl()) {
+      state.SkipWithError("no offscreen GL context here");
+      return;
+    }
+    AdaptiveResolution& adaptive = town.renderer.adaptive();
+    auto frames = [&](int n) {
+      std::vector<double> ms;
+      for (int i = 0; i < n; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        town.Frame();
+        double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        adaptive.AddFrame(d);
+        ms.push_back(d * 1e3);
+      }
+      return ms;
+    };
+    auto median = [](std::vector<double> v) {
+      std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+      return v[v.size() / 2];
+    };
+    frames(5);
+    const double calm = median(frames(60));
+    adaptive.setBudget(calm * 1.2e-3);
+    adaptive.setEnabled(true);
+    town.renderer.quality().SetQualityLevel(5);
+    std::vector<double> spike = frames(300);
+    const float spikeScale = adaptive.scale();
+    town.renderer.quality().SetQualityLevel(2);
+    std::vector<double> after = frames(300);
+    state.counters["calm_ms"] = calm;
+    state.counters["budget_ms"] = calm * 1.2;
+    state.counters["spike_first_ms"] = median({spike.begin(), spike.begin() + 30});
+    state.counters["spike_held_ms"] = median({spike.end() - 120, spike.end()});
+    state.counters["spike_scale"] = spikeScale;
+    state.counters["after_ms"] = median({after.end() - 120, after.end()});
+    state.counters["after_scale"] = adaptive.scale();
+  }
+}
+
 BENCHMARK(BM_TownFrameOffscreen)->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK(BM_TownFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_AdaptiveResolutionUnderLoadSpike)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace kb
