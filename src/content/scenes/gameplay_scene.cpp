@@ -110,9 +110,11 @@ Template PlayerCar(Build& s) {
     AddCarSound(en, car, sounds);
     AddTyreMarks(en, car);
     if (Transform* arrow = car.transform().Find("CarArrow")) {
-      // The chevron points down the road the shortest way takes.
-      arrow->gameObject().AddComponent<CarArrow>().planRoute =
-          [](const Vector3& from, const Vector3& to) { return CityRoads().Route(from, to); };
+      // The chevron points down the near lane of the road the shortest way takes.
+      arrow->gameObject().AddComponent<CarArrow>().planRoute = [](const Vector3& from,
+                                                                  const Vector3& to) {
+        return CityRoads().LaneRoute(from, to, city::kLaneOffset);
+      };
     }
     if (Transform* wheel = car.transform().Find("Cabin/SteeringWheel")) {
       auto& turn = car.AddComponent<SteeringWheelRotation>();

@@ -1,5 +1,7 @@
 #include "game/missions/CarArrow.h"
 
+#include <cmath>
+
 #include "game/core/tags.h"
 
 namespace kb::game {
@@ -17,14 +19,30 @@ void CarArrow::Start() {
 }
 
 Vector3 CarArrow::AlongRoute() const {
-  // From the car's own position onto the route, then along it.
-  Vector3 at = transform().position();
+  // From the point of the route nearest the arrow (the car moves on between two plans),
+  // then along it.
+  const Vector3 here = transform().position();
+  if (route_.size() < 2) return route_.empty() ? here : route_.back();
+  size_t seg = 0;
+  float t = 0, best = INFINITY;
+  for (size_t i = 0; i + 1 < route_.size(); ++i) {
+    const Vector3 a = Flat(route_[i]), ab = Flat(route_[i + 1]) - a;
+    const float len2 = ab.sqrMagnitude();
+    const float u = len2 > 0 ? Mathf::Clamp01(Vector3::Dot(Flat(here) - a, ab) / len2) : 0;
+    const float d = (Flat(here) - (a + ab * u)).sqrMagnitude();
+    if (d < best) {
+      best = d;
+      seg = i;
+      t = u;
+    }
+  }
+  Vector3 at = Vector3::Lerp(route_[seg], route_[seg + 1], t);
   float left = lookAhead;
-  for (const Vector3& p : route_) {
-    const float leg = Flat(p - at).magnitude();
-    if (leg >= left) return at + (p - at) * (left / leg);
+  for (size_t i = seg + 1; i < route_.size(); ++i) {
+    const float leg = Flat(route_[i] - at).magnitude();
+    if (leg >= left) return at + (route_[i] - at) * (left / leg);
     left -= leg;
-    at = p;
+    at = route_[i];
   }
   return at;
 }

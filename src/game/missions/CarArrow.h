@@ -29,7 +29,8 @@ class CarArrow : public Behaviour {
   const Vector3& aim() const { return aim_; }
 
  private:
-  /// The point `lookAhead` metres along the route (the route's end when it is shorter).
+  /// The point `lookAhead` metres along the route from where it passes nearest the arrow
+  /// (the route's end when that is nearer).
   Vector3 AlongRoute() const;
 
   std::vector<Vector3> route_;

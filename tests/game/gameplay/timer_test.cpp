@@ -89,5 +89,23 @@ TEST(TimerRun, ANeverStartedTimerHasNothingToResume) {
   EXPECT_FLOAT_EQ(f.timer->CurrentTime, 0);
 }
 
+TEST(TimerRun, AStoppedCountdownHasEndedUntilTheNextStart) {
+  GameplayFixture f;
+  f.Step();
+  f.timer->StartTimer(3000);
+  f.Seconds(1);
+  f.timer->StopTimer();  // its job is done
+  const float left = f.timer->CurrentTime;
+  EXPECT_FALSE(f.timer->isRunning);
+  EXPECT_TRUE(f.timer->hasEnded());
+  f.timer->ResumeTimer();
+  f.Seconds(2);
+  EXPECT_EQ(f.timer->CurrentTime, left) << "an ended countdown is not resumed";
+  f.timer->StartTimer(500);
+  EXPECT_FALSE(f.timer->hasEnded());
+  f.Seconds(1);
+  EXPECT_LT(f.timer->CurrentTime, 500);
+}
+
 }  // namespace
 }  // namespace kb::game::test

@@ -208,12 +208,24 @@ TEST(CheckpointChain, GivenARouteTheArrowPointsDownTheRoadItTakesKeptLevel) {
   s.Step(2);
   EXPECT_GT(Vector3::Dot(arrow->forward(), east), 0.99f) << "down the road, not at the gate";
   EXPECT_NEAR(arrow->forward().y, 0.0f, 1e-3f);
+  // The car drives on before the next plan: the arrow still looks ahead from where it is.
+  pointer->replanSeconds = 1000;
+  s.car().transform().setPosition(s.car().transform().position() + east * 20.0f);
+  s.Step(1);
+  EXPECT_GT(Vector3::Dot(arrow->forward(), east), 0.99f) << "not back to where it was planned";
+  pointer->replanSeconds = 0.5f;
   // A route shorter than the look ahead: the arrow turns to its end, the gate.
   pointer->planRoute = [](const Vector3&, const Vector3&) { return std::vector<Vector3>{}; };
   s.Step(40);
   Vector3 toGate = s.gates[0]->transform().position() - arrow->position();
   toGate.y = 0;
   EXPECT_GT(Vector3::Dot(arrow->forward(), toGate.normalized()), 0.99f);
+  // No way to plan one: straight at the gate, whichever way the car faces.
+  pointer->planRoute = nullptr;
+  s.car().transform().setRotation(Quaternion::Euler(0, 100, 0));
+  s.Step(2);
+  toGate = (s.gates[0]->transform().position() - arrow->position()).normalized();
+  EXPECT_GT(Vector3::Dot(arrow->forward(), toGate), 0.99f);
 }
 
 // The timed starter of the free map: offered while the car stands in it, started by the
