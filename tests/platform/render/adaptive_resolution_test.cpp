@@ -44,6 +44,19 @@ TEST(AdaptiveResolution, FollowsTheLoadWithinItsRangeWithoutPumping) {
   EXPECT_FLOAT_EQ(a.scale(), 1.0f);
 }
 
+TEST(AdaptiveResolution, JudgesOnTheMedianAndStepsDownByAVisibleAmount) {
+  AdaptiveResolution a;
+  a.setEnabled(true);
+  // A few hitches among quick frames (loading a sound, a scene object made): no change.
+  for (int w = 0; w < 4; ++w)
+    for (int i = 0; i < 30; ++i) a.AddFrame(i % 10 == 0 ? 0.200 : 0.010);
+  EXPECT_FLOAT_EQ(a.scale(), 1.0f);
+  // Just over the budget: one step down, not a creep of a hundredth at a time.
+  for (int i = 0; i < 30; ++i) a.AddFrame(a.budget() * 1.06);
+  EXPECT_LE(a.scale(), 0.951f);
+  EXPECT_GE(a.scale(), 0.949f);
+}
+
 TEST(AdaptiveResolution, GivesUpMultisamplingBeforeAnyPixels) {
   AdaptiveResolution a;
   a.setEnabled(true);
