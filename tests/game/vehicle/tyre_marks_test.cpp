@@ -7,6 +7,7 @@
 #include "game/vehicle/TyreMarks.h"
 #include "game/vehicle/TyreSmoke.h"
 #include "platform/packages/vehicle/car_fixture.h"
+#include "platform/render/camera.h"
 #include "platform/render/render.h"
 
 namespace kb::test {
@@ -88,6 +89,53 @@ TEST(TyreMarks, TheOldestGoFirstPastTheCapAndEachFadesOutAtTheEndOfItsLife) {
   w.Run(1.5f);
   EXPECT_EQ(w.marks->liveCount(), 0);
   EXPECT_EQ(w.MarkMesh().vertexCount(), 0);
+}
+
+// Smoke puffs are soft pictures on quads turned to the camera, over the road, and rise.
+TEST(TyreMarks, SmokePuffsFaceTheCameraAndRise) {
+  MarksWorld w;
+  GameObject& cam = w.engine.CreateObject("Main Camera");
+  cam.setTag("MainCamera");
+  cam.AddComponent<Camera>();
+  cam.transform().setPosition({8, 3, 30});
+  cam.transform().LookAt({0, 0.5f, 40});
+  w.smoke->lifetime = 20;  // none goes while they are watched rising
+  w.controller->input = {0, 1, 0, false};
+  w.RunUntil([&] { return w.speedKmh() >= 80; }, 30);
+  w.controller->input = {0, 0, 1, false};
+  w.RunUntil([&] { return w.smoke->liveCount() >= 8; }, 3);
+  const Mesh& m = *w.smoke->gameObject().GetComponent<MeshFilter>()->mesh();
+  const int n = w.smoke->liveCount();
+  ASSERT_GE(n, 8);
+  ASSERT_EQ(m.vertexCount(), n * 4);
+  ASSERT_EQ(m.triangleCount(), n * 2);
+  ASSERT_EQ(m.uv().size(), m.vertices().size());
+  const Vector3 right = cam.transform().right(), up = cam.transform().up();
+  auto meanHeight = [&] {
+    float y = 0;
+    for (const Vector3& v : m.vertices()) y += v.y;
+    return y / static_cast<float>(m.vertexCount());
+  };
+  for (int k = 0; k < n; ++k) {
+    const Vector3* q = &m.vertices()[static_cast<size_t>(k) * 4];
+    const Vector2* t = &m.uv()[static_cast<size_t>(k) * 4];
+    const Vector3 across = q[3] - q[0], height = q[1] - q[0];
+    ASSERT_GT(across.magnitude(), 0.1f);
+    EXPECT_NEAR(Vector3::Dot(across.normalized(), right), 1, 1e-3f) << "puff " << k;
+    EXPECT_NEAR(Vector3::Dot(height.normalized(), up), 1, 1e-3f) << "puff " << k;
+    EXPECT_NEAR((q[2] - q[1] - across).magnitude(), 0, 1e-3f) << "a square";
+    // The whole picture across the quad, corner to corner.
+    EXPECT_EQ(t[0], Vector2(0, 0));
+    EXPECT_EQ(t[2], Vector2(1, 1));
+    EXPECT_GT((q[0] + q[2]).y / 2, 0.1f) << "over the road";
+  }
+  // The car brought to a stop at once: no more puffs, and those in the air go up.
+  w.body->setVelocity(Vector3::zero());
+  w.body->setAngularVelocity(Vector3::zero());
+  w.controller->input = {};
+  const float low = meanHeight();
+  w.Run(0.2f);
+  EXPECT_GT(meanHeight(), low + 0.05f) << "smoke rises";
 }
 
 TEST(TyreMarks, TheyGoWithTheCar) {
