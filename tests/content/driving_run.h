@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/assets.h"
@@ -36,8 +37,10 @@ class DrivingRun {
  public:
   /// `job`: the free-drive job the autopilot takes (empty: the nearest). `scene`: the one the
   /// run starts in (the menus lead on to the driving scene).
+  /// `traffic`: cars in the city whatever the quality level (none given: the level's).
   DrivingRun(const std::string& name, const std::map<std::string, int>& stored,
-             const std::string& job = "", const std::string& scene = "Gameplay")
+             const std::string& job = "", const std::string& scene = "Gameplay",
+             std::optional<int> traffic = std::nullopt)
       : dir_("driving-" + name) {
     prefsPath_ = dir_.file("prefs.sqlite3");
     {
@@ -54,6 +57,7 @@ class DrivingRun {
     o.quiet = true;
     o.seed = 7;
     o.job = job;
+    o.traffic = traffic;
     app_ = std::make_unique<Application>(o);
     started_ = app_->Start([this](Engine& e) { content::RegisterScenes(e, assets_); });
   }

@@ -19,6 +19,8 @@
 #include "content/kit/driver.h"
 #include "content/menus/run_wide_objects.h"
 #include "content/scenes/scene_builders.h"
+#include "content/traffic/city_traffic.h"
+#include "content/traffic/traffic_layers.h"
 #include "content/world/checkpoint_gate.h"
 #include "content/world/city_art.h"
 #include "content/world/city_plan.h"
@@ -132,6 +134,7 @@ Template PlayerCar(Build& s) {
         return CityRoads().LaneRoute(from, to, city::kLaneOffset);
       };
       pilot.job = app->options().job;
+      pilot.roadUsers = 1 << kTrafficLayer;  // it waits behind the traffic
     }
     return car;
   });
@@ -326,6 +329,9 @@ void BuildController(Engine& e, Assets& assets, std::shared_ptr<Build> sp) {
   c.coinsText = Ref<Text>(*s.hud.coinsText);
   c.checkpointsText = Ref<Text>(*s.hud.checkpointsText);
   c.nextLevelButton = Ref<GameObject>(s.hud.next->gameObject());
+
+  // Cars driving the streets, kept clear of what the jobs use.
+  AddCityTraffic(e, s.free->transform(), s.career->transform());
 
   // Lit windows and lamps at night.
   auto& night = e.CreateObject("NightMode").AddComponent<NightModeController>();

@@ -25,6 +25,14 @@ constexpr float kMinBrake = 0.2f;
 constexpr float kStuckKmh = 2.0f;
 constexpr float kStuckSeconds = 2.5f;
 constexpr float kReverseSeconds = 1.5f;
+// Other road users: how far ahead it looks (from its nose, across its width at bumper
+// height), the gap it stands at and the one it adds per km/h, the km/h it allows per metre
+// of clear road beyond the standing gap, and how long it waits behind one before backing off.
+constexpr float kLookAheadMetres = 35.0f;
+constexpr float kNoseMetres = 2.0f, kHalfWidth = 0.85f, kBumperHeight = 0.6f;
+constexpr float kStandGapMetres = 4.0f, kGapMetresPerKmh = 0.25f;
+constexpr float kKmhPerClearMetre = 3.0f;
+constexpr float kLongestWaitSeconds = 6.0f;
 // Cornering: the bend after the next point counts from this far out, fully this close
 // (metres); the wanted speed falls from the top to the corner speed across this range of
 // turn (degrees); past the sharpest turn a fraction of the corner speed.
@@ -131,9 +139,29 @@ float Autopilot::FollowRoute(const Vector3& pos, const Vector3& goal, float topK
   return wanted;
 }
 
+float Autopilot::ClearAhead(const Vector3& pos, const Vector3& fwd, float look) const {
+  Physics* physics = roadUsers ? services().physics : nullptr;
+  if (!physics) return INFINITY;
+  const Vector3 right{fwd.z, 0, -fwd.x};
+  float best = INFINITY;
+  // Down the middle and along both sides of the car, at bumper height.
+  for (float side : {-kHalfWidth, 0.0f, kHalfWidth}) {
+    RaycastHit hit;
+    const Vector3 from = pos + right * side + Vector3{0, kBumperHeight, 0} + fwd * kNoseMetres;
+    if (physics->Raycast(from, fwd, hit, look, roadUsers)) best = std::min(best, hit.distance);
+  }
+  return best;
+}
+
 void Autopilot::Drive(const Vector3& pos, float wanted, const Vector3& goal) {
   DriverInput in;
   const Vector3 fwd = Flat(transform().forward()).normalized();
+  // Another road user ahead: keep a gap that grows with the speed, and wait behind it.
+  const float clear = ClearAhead(pos, fwd, kLookAheadMetres);
+  const bool waiting =
+      clear < INFINITY && clear < kStandGapMetres + car_->speedKmh() * kGapMetresPerKmh;
+  if (clear < INFINITY)
+    wanted = std::min(wanted, std::max(0.0f, (clear - kStandGapMetres) * kKmhPerClearMetre));
   const Vector3 dir = Flat(aim_ - pos).normalized();
   const float angle = Vector3::Angle(fwd, dir);                              // degrees, 0..180
   const float side = Vector3::Dot(Vector3::Cross(fwd, dir), Vector3::up());  // > 0: right
@@ -148,7 +176,17 @@ void Autopilot::Drive(const Vector3& pos, float wanted, const Vector3& goal) {
     car_->input = in;
     return;
   }
-  stuckSeconds_ = speed < kStuckKmh ? stuckSeconds_ + dt : 0.0f;
+  // Standing behind another road user is not being stuck, unless it does not move on.
+  waitSeconds_ = waiting && speed < kStuckKmh ? waitSeconds_ + dt : 0.0f;
+  stuckSeconds_ = speed < kStuckKmh && (!waiting || waitSeconds_ > kLongestWaitSeconds)
+                      ? stuckSeconds_ + dt
+                      : 0.0f;
+  if (waiting && wanted < 1.0f && waitSeconds_ <= kLongestWaitSeconds) {
+    in.brake = ForwardSpeed() > 0.5f ? 1.0f : 0.0f;  // at a standstill it would select reverse
+    in.handbrake = true;
+    car_->input = in;
+    return;
+  }
   if (stuckSeconds_ > kStuckSeconds) {
     stuckSeconds_ = 0;
     reverseSeconds_ = kReverseSeconds;

@@ -32,6 +32,9 @@ class Autopilot : public Behaviour {
   float chaseKmh = 90.0f;
   /// A route point counts as reached within this many metres.
   float reachMetres = 7.0f;
+  /// Layers of the other road users it keeps its distance to, slowing and waiting behind
+  /// them (0: it sees none).
+  int roadUsers = 0;
   /// The free-drive job to take: one of FreeDriveJobs::Names(); empty: the nearest.
   std::string job;
 
@@ -53,6 +56,8 @@ class Autopilot : public Behaviour {
   float ForwardSpeed() const;
   /// Follows the route towards `goal`, at most `topKmh`; fills aim_ and the speed wanted.
   float FollowRoute(const Vector3& pos, const Vector3& goal, float topKmh);
+  /// Metres to the nearest road user ahead (within `look` metres), or INFINITY.
+  float ClearAhead(const Vector3& pos, const Vector3& fwd, float look) const;
   /// Steers at aim_ and drives at `wantedKmh`, backing off when stuck.
   void Drive(const Vector3& pos, float wantedKmh, const Vector3& goal);
   /// Heads for `goal` (planning a route when it is a new one) and comes to rest on it;
@@ -76,6 +81,8 @@ class Autopilot : public Behaviour {
   /// Closer than this to where it stops, it stops (metres).
   float arriveMetres_ = 1.0f;
   float stuckSeconds_ = 0;
+  /// Seconds it has stood behind another road user.
+  float waitSeconds_ = 0;
   float reverseSeconds_ = 0;
 };
 

@@ -12,7 +12,8 @@ constexpr const char* kUsage =
     "N] "
     "[--prefs FILE] [--settings FILE] [--input FILE] [--record FILE] [--replay FILE] [--seed N] "
     "[--screenshot T:FILE] [--report FILE] [--frame-time S] [--size WxH] [--fullscreen] "
-    "[--fps-cap N] [--autopilot] [--demo] [--version] [--pref KEY=VALUE] [--stats-from S] "
+    "[--fps-cap N] [--autopilot] [--traffic N] [--demo] [--version] [--pref KEY=VALUE] "
+    "[--stats-from S] "
     "(see --help)";
 
 bool ParseSize(const std::string& s, int& w, int& h) {
@@ -113,6 +114,10 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
   app.add_flag("--autopilot", o.autopilot, "drive the player's car to the current objective");
   app.add_option("--job", o.job,
                  "free drive on the autopilot, sent to this job (\"list\" names them)");
+  int traffic = 0;
+  auto* trafficOpt = app.add_option("--traffic", traffic,
+                                    "traffic cars in the city (0 to 60), whatever the quality")
+                         ->check(CLI::Range(0, 60));
   app.add_flag("--demo", o.demo, "a short unattended run");
   app.add_flag("--quiet", o.quiet, "hide info lines of the log");
   app.set_version_flag("--version", std::string("kerbside ") + KB_VERSION,
@@ -143,6 +148,7 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
   if (*secOpt) o.seconds = seconds;
   if (*frameOpt) o.frames = frames;
   if (*seedOpt) o.seed = seed;
+  if (*trafficOpt) o.traffic = traffic;
   for (auto& s : shots) {
     ScreenshotRequest r;
     if (!ParseScreenshot(s, r)) {

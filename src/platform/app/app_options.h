@@ -58,6 +58,8 @@ struct AppOptions {
   bool autopilot = false;
   /// The free-drive job the autopilot takes (the game checks the name); empty: the nearest.
   std::string job;
+  /// Traffic cars in the city, whatever the quality level (--traffic N, 0 to 60).
+  std::optional<int> traffic;
   /// The short unattended run ./run.sh starts where there is no display.
   bool demo = false;
   bool quiet = false;

@@ -149,6 +149,8 @@ const std::vector<Field>& fields() {
               GameSettings::kMaxBannerRetryLimit),
       number("bannerRetryBaseSeconds", &GameSettings::bannerRetryBaseSeconds, 0, 3600,
              "0 to 3600 seconds", GameSettings::kMinBannerRetryBaseSeconds),
+      integer("trafficDensity", &GameSettings::trafficDensity, -1, 60,
+              "-1 (by the quality level) to 60 cars"),
   };
   return all;
 }

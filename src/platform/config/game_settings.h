@@ -45,6 +45,9 @@ struct GameSettings {
   /// (kMinBannerRetryBaseSeconds to 3600; a shorter wait in the file is raised to it).
   float bannerRetryBaseSeconds = 2.0f;
 
+  /// Traffic cars in the city (0 to 60); -1: as many as the graphics quality level gives.
+  int trafficDensity = -1;
+
   /// Bounds that keep a failing banner from being asked for again nearly every frame.
   static constexpr int kMaxBannerRetryLimit = 20;
   static constexpr float kMinBannerRetryBaseSeconds = 1.0f;

@@ -15,7 +15,35 @@ std::array<std::string, LayerMask::kLayerCount>& names() {
   }();
   return table;
 }
+
+/// Bit b of row a: layers a and b ignore each other (kept symmetric).
+std::array<unsigned, LayerMask::kLayerCount>& ignored() {
+  static std::array<unsigned, LayerMask::kLayerCount> rows{};
+  return rows;
+}
+
+bool InRange(int layer) {
+  return layer >= 0 && layer < LayerMask::kLayerCount;
+}
 }  // namespace
+
+bool LayerMask::IgnoresCollision(int a, int b) {
+  if (!InRange(a) || !InRange(b)) return false;
+  return (ignored()[a] >> b) & 1u;
+}
+
+void LayerMask::IgnoreCollision(int a, int b, bool ignore) {
+  if (!InRange(a) || !InRange(b)) {
+    log::Error("IgnoreCollision: layers " + std::to_string(a) + " and " + std::to_string(b) +
+               " must both be in 0..31");
+    return;
+  }
+  auto set = [ignore](unsigned& row, int bit) {
+    row = ignore ? (row | (1u << bit)) : (row & ~(1u << bit));
+  };
+  set(ignored()[a], b);
+  set(ignored()[b], a);
+}
 
 int LayerMask::GetMask(std::initializer_list<std::string> list) {
   int mask = 0;

@@ -32,6 +32,13 @@ struct LayerMask {
   /// Names a layer (0..31). An index out of range is logged and ignored; an empty name
   /// clears it.
   static void SetLayerName(int layer, const std::string& name);
+
+  /// Whether colliders on layers a and b pass through each other and never report a
+  /// trigger or collision call (a project setting like the names; default: they meet).
+  static bool IgnoresCollision(int a, int b);
+  /// Sets whether layers a and b ignore each other. Indices out of range are logged and
+  /// ignored. Pairs already touching keep touching until they part.
+  static void IgnoreCollision(int a, int b, bool ignore = true);
 };
 
 }  // namespace kb

@@ -68,6 +68,11 @@ class Physics : public Module {
     LayerMask::SetLayerName(layer, name);
   }
   static int NameToLayer(const std::string& name) { return LayerMask::NameToLayer(name); }
+  /// Colliders on layers a and b pass through each other without a call (see LayerMask).
+  static void IgnoreLayerCollision(int a, int b, bool ignore = true) {
+    LayerMask::IgnoreCollision(a, b, ignore);
+  }
+  static bool GetIgnoreLayerCollision(int a, int b) { return LayerMask::IgnoresCollision(a, b); }
 
   /// Applies added, removed and moved colliders now (steps and casts do this themselves).
   void SyncTransforms();

@@ -42,6 +42,25 @@ int MaskOf(int group) {
   }
 }
 
+/// The layer of what a proxy stands for: a body's object, or a free-standing collider's.
+int LayerOf(const btBroadphaseProxy* bp) {
+  auto* obj = static_cast<const btCollisionObject*>(bp->m_clientObject);
+  auto* p = obj ? static_cast<const Proxy*>(obj->getUserPointer()) : nullptr;
+  if (!p) return 0;
+  if (p->body) return p->body->gameObject().layer();
+  if (p->single) return p->single->gameObject().layer();
+  return 0;
+}
+
+/// Pairs meet by their groups (above) unless their layers ignore each other.
+struct LayerFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    const bool groups = (a->m_collisionFilterGroup & b->m_collisionFilterMask) != 0 &&
+                        (b->m_collisionFilterGroup & a->m_collisionFilterMask) != 0;
+    return groups && !LayerMask::IgnoresCollision(LayerOf(a), LayerOf(b));
+  }
+};
+
 /// A transform-moved collider that jumps farther than this in one step is placed there,
 /// not swept (no push at absurd speed).
 constexpr float kTeleportDistance = 5.0f;
@@ -194,6 +213,7 @@ struct BulletWorld::State {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  LayerFilter layerFilter;
 
   std::map<uint64_t, Collider*> colliders;
   std::unordered_map<const Collider*, ColliderInfo> colliderInfo;
@@ -213,6 +233,7 @@ struct BulletWorld::State {
 
   State() {
     world.setGravity(ToBt(gravity));
+    world.getPairCache()->setOverlapFilterCallback(&layerFilter);
     // Static objects keep their bounds unless we move them.
     world.setForceUpdateAllAabbs(false);
     dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() |

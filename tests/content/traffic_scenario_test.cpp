@@ -1,0 +1,139 @@
+// The career levels and the free map's jobs played by the autopilot with the city's traffic
+// at its fullest, headless on the shipped driving scene: the traffic never blocks a level
+// or a job, never trips a mission, carries none of the player's tags, and cars only appear
+// out of the camera's sight.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "content/traffic/TrafficCar.h"
+#include "content/traffic/TrafficManager.h"
+#include "content/traffic/traffic_layers.h"
+#include "driving_run.h"
+#include "game/gameplay/GameplayController.h"
+#include "platform/runtime/log.h"
+
+namespace kb::test {
+namespace {
+
+constexpr int kFullTraffic = 30;
+
+content::TrafficManager* Traffic(DrivingRun& run) {
+  GameObject* go = run.Find("Traffic");
+  return go ? go->GetComponent<content::TrafficManager>() : nullptr;
+}
+
+/// Watches the traffic every frame: where new cars first stand, and their tags and layer.
+struct TrafficWatch {
+  std::set<const content::TrafficCar*> seen;
+  int appearedInSight = 0, tagged = 0, offLayer = 0, most = 0;
+  void Look(content::TrafficManager& t) {
+    most = std::max(most, static_cast<int>(t.cars().size()));
+    for (const auto& c : t.cars()) {
+      if (!c || !seen.insert(c.get()).second) continue;
+      if (t.InView(c->transform().position())) appearedInSight++;
+      for (const Transform* part : {&c->transform(), &c->transform().GetChild(0)}) {
+        const std::string& tag = part->gameObject().tag();
+        if (tag == "Player" || tag == "VehicleBody" || tag == "PlayerCollider") tagged++;
+        if (part->gameObject().layer() != content::kTrafficLayer) offLayer++;
+      }
+    }
+  }
+};
+
+struct Case {
+  std::string name;
+  std::map<std::string, int> stored;
+  std::string job;
+  /// Seconds of game time the level or job has.
+  double within;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<Case> Cases() {
+  std::vector<Case> out;
+  for (int n = 0; n < 10; ++n) {
+    const content::CareerLevel& lv = Levels().career.at(n);
+    double limit = 180;
+    // A timed level inside 70 % of its limit, as without traffic; a chase inside its
+    // countdown (and the intro before it).
+    if (lv.kind == content::LevelKind::Chase)
+      limit = lv.chase.timeLimit / 60.0 + 10;
+    else if (lv.timed)
+      limit = 0.7 * lv.timeLimit / 60.0;
+    out.push_back({"Level" + std::to_string(n + 1),
+                   {{"SelectedLevel", n}, {"UnlockedLevels", n + 1}, {"TotalCoins", 100}},
+                   "",
+                   limit});
+  }
+  for (const char* job : {"checkpoints", "timed-checkpoints", "pick-drop", "chase"})
+    out.push_back({std::string("Free_") + job, {{"isFreeMode", 1}, {"TotalCoins", 100}}, job, 300});
+  for (Case& c : out)
+    for (char& ch : c.name)
+      if (ch == '-') ch = '_';
+  return out;
+}
+
+class WithTraffic : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WithTraffic, TheAutopilotFinishesItThroughTheTraffic) {
+  const Case c = GetParam();
+  DrivingRun run("traffic_" + c.name, c.stored, c.job, "Gameplay", kFullTraffic);
+  ASSERT_TRUE(run.started());
+  const int errorsAtStart = log::ErrorCount();
+  const bool career = c.job.empty();
+  auto* traffic = Traffic(run);
+  ASSERT_NE(traffic, nullptr);
+  EXPECT_EQ(traffic->density, kFullTraffic);
+  TrafficWatch watch;
+  const int coinsBefore = c.stored.at("TotalCoins");
+  if (career) {
+    ASSERT_TRUE(run.RunUntil([&] { return run.Shown("GameplayCanvas/ObjectivePanel"); }, 5));
+    run.RunUntil([&] { return !run.Shown("Adverts/Interstitial") && !run.Shown("Adverts/Video"); },
+                 15);
+    ASSERT_TRUE(run.Click(kObjectiveOk));
+  }
+  const double from = run.now();
+  const bool done = run.RunUntil(
+      [&] {
+        watch.Look(*traffic);
+        if (career) return run.Shown(kCompletePanel);
+        // A job ends on the pause panel, or (pick-and-drop) with its fare paid.
+        return run.Shown(kPausePanel) || run.prefs().GetInt("TotalCoins") >= coinsBefore + 30000;
+      },
+      c.within);
+  ASSERT_TRUE(done) << c.name << ": not done after " << run.now() - from << " s; car at "
+                    << run.Where();
+  EXPECT_FALSE(run.Shown(kTimeUpPanel)) << c.name;
+  EXPECT_FALSE(run.Shown("GameplayCanvas/FailedPanel")) << c.name;
+  EXPECT_GT(traffic->spawned(), 0) << c.name;
+  EXPECT_LE(watch.most, kFullTraffic);
+  EXPECT_EQ(watch.appearedInSight, 0) << c.name;
+  EXPECT_EQ(watch.tagged, 0) << c.name;
+  EXPECT_EQ(watch.offLayer, 0) << c.name;
+  EXPECT_EQ(log::ErrorCount(), errorsAtStart) << c.name << ": no error lines on the way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, WithTraffic, ::testing::ValuesIn(Cases()),
+                         [](const auto& i) { return i.param.name; });
+
+TEST(CityTraffic, TheQualityLevelSetsHowManyCarsDrive) {
+  for (auto [quality, cars] : {std::pair{0, 0}, std::pair{4, 26}}) {
+    DrivingRun run("traffic_quality" + std::to_string(quality),
+                   {{"isFreeMode", 1}, {"QualityLevel", quality}});
+    ASSERT_TRUE(run.started());
+    run.Run(5);
+    auto* traffic = Traffic(run);
+    ASSERT_NE(traffic, nullptr);
+    EXPECT_EQ(traffic->density, cars) << quality;
+    EXPECT_EQ(static_cast<int>(traffic->cars().size()), cars) << quality;
+  }
+}
+
+}  // namespace
+}  // namespace kb::test
