@@ -9,6 +9,7 @@
 #include "content/traffic/traffic_models.h"
 #include "content/world/city_plan.h"
 #include "game/core/GameConstants.h"
+#include "game/core/tags.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_filter.h"
@@ -350,7 +351,7 @@ void TrafficManager::Update() {
   FindCamera();
   settled_ += dt;
   if (!player_) {
-    if (GameObject* p = FindWithTag("Player")) {
+    if (GameObject* p = FindWithTag(game::tag::kPlayer)) {
       player_ = Ref<GameObject>(*p);
       if (Rigidbody* rb = p->GetComponent<Rigidbody>()) playerBody_ = Ref<Rigidbody>(*rb);
       settled_ = 0;

@@ -8,6 +8,7 @@
 #include "content/traffic/traffic_density.h"
 #include "content/traffic/traffic_layers.h"
 #include "content/world/city_plan.h"
+#include "game/core/tags.h"
 #include "platform/app/application.h"
 #include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
@@ -68,7 +69,7 @@ void AddCityTraffic(Engine& e, Transform& freeRoot, Transform& careerRoot) {
   // job uses: where the player (or the autopilot) is headed.
   Engine* engine = &e;
   traffic.keepOffWays = [places, engine](std::vector<std::vector<Vector3>>& out) {
-    GameObject* player = engine->FindWithTag("Player");
+    GameObject* player = engine->FindWithTag(game::tag::kPlayer);
     if (!player) return;
     const Vector3 from = player->transform().position();
     const GameObject* nearest = nullptr;
