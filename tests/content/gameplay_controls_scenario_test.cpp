@@ -3,6 +3,9 @@
 // camera views by the camera button and the C key, kept across runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "driving_run.h"
 #include "game/vehicle/CameraViews.h"
 #include "game/vehicle/FollowCamera.h"
@@ -118,6 +121,51 @@ TEST(DrivingScreen, TheCameraButtonAndTheCKeyCycleTheViewsAndTheChoiceIsKept) {
     // The follow camera has the view only in the chase view.
     EXPECT_EQ(cam->GetComponent<game::FollowCamera>()->enabled(), view == game::CameraViews::kChase)
         << "stored " << stored;
+  }
+}
+
+// Whether two screen rectangles share any pixel.
+bool Overlap(const UiRect& a, const UiRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST(DrivingScreen, InTheCabinViewTheSpeedometerClearsTheWheelAndTheCoinCounter) {
+  const char* kSpeedometer = "GameplayCanvas/Hud/Speedometer";
+  {
+    DrivingRun run("cabin_speedometer", {{"SelectedLevel", 0}, {"UnlockedLevels", 1}});
+    ASSERT_TRUE(run.started());
+    run.Run(0.5);
+    run.Click("GameplayCanvas/ObjectivePanel/Card/OKButton");
+    GameObject* cam = run.engine().FindWithTag("MainCamera");
+    ASSERT_TRUE(cam);
+    auto* speedometer = run.Find(kSpeedometer)->GetComponent<RectTransform>();
+    const UiRect home = speedometer->screenRect();
+    cam->GetComponent<game::CameraViews>()->SetView(game::CameraViews::kCabin);
+    run.Run(0.2);
+    // The wheel's rim on screen, from points round it (the rim lies in its local XZ plane).
+    Transform* wheel = run.car().transform().Find("Cabin/SteeringWheel");
+    ASSERT_TRUE(wheel);
+    const Camera* camera = cam->GetComponent<Camera>();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < 16; ++i) {
+      const float a = i * 2 * Mathf::PI / 16;
+      const Vector3 p = camera->WorldToScreenPoint(
+          wheel->TransformPoint({0.2f * std::cos(a), 0, 0.2f * std::sin(a)}));
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
+      y1 = std::max(y1, p.y);
+    }
+    const UiRect rim{x0, y0, x1 - x0, y1 - y0};
+    EXPECT_TRUE(Overlap(home, rim)) << "where it stands in the chase view is on the wheel";
+    const UiRect cabin = speedometer->screenRect();
+    EXPECT_FALSE(Overlap(cabin, rim)) << "the speedometer on the wheel";
+    const UiRect coins =
+        run.Find("GameplayCanvas/Hud/CoinSlot")->GetComponent<RectTransform>()->screenRect();
+    EXPECT_FALSE(Overlap(cabin, coins)) << "the speedometer on the coin counter";
+    EXPECT_GE(cabin.x, 0.0f);
+    EXPECT_LE(cabin.y + cabin.height, static_cast<float>(camera->pixelHeight())) << "on screen";
+
+    cam->GetComponent<game::CameraViews>()->SetView(game::CameraViews::kHigh);
+    EXPECT_EQ(speedometer->screenRect(), home) << "back in its place outside the cabin";
   }
 }
 

@@ -292,6 +292,9 @@ void BuildController(Engine& e, Assets& assets, std::shared_ptr<Build> sp) {
   // The camera button and the C key cycle the chase, cabin and high views.
   auto& views = cam.AddComponent<CameraViews>();
   if (s.hud.cameraLabel) views.label = Ref<Text>(*s.hud.cameraLabel);
+  if (s.hud.speedometer)
+    if (auto* rect = s.hud.speedometer->GetComponent<RectTransform>())
+      views.speedometer = Ref<RectTransform>(*rect);
   if (s.hud.cameraButton) OnClick(s.hud.cameraButton, views, &CameraViews::Next);
 
   // Coins, speed traps and fail zones of the free map.

@@ -52,6 +52,21 @@ void CameraViews::Apply() {
     cam->nearClipPlane = view_ == kCabin ? cabinNearPlane : chaseNearPlane_;
   }
   if (label) label->text = ViewName(view_);
+  PlaceSpeedometer();
+}
+
+void CameraViews::PlaceSpeedometer() {
+  if (!speedometer) return;
+  if (!speedometerKept_) {
+    speedometerMin_ = speedometer->anchorMin;
+    speedometerMax_ = speedometer->anchorMax;
+    speedometerAt_ = speedometer->anchoredPosition;
+    speedometerKept_ = true;
+  }
+  const bool cabin = view_ == kCabin;
+  speedometer->anchorMin = cabin ? cabinSpeedometerAnchor : speedometerMin_;
+  speedometer->anchorMax = cabin ? cabinSpeedometerAnchor : speedometerMax_;
+  speedometer->anchoredPosition = cabin ? cabinSpeedometerPosition : speedometerAt_;
 }
 
 Transform* CameraViews::Car() {

@@ -28,6 +28,11 @@ class CameraViews : public Behaviour {
   /// over the road, where it reads above the wheel; the other views put it back.
   std::string arrowPath = "CarArrow";
   Vector3 cabinArrowPoint{-0.38f, 1.45f, 7.5f};
+  /// The driving screen's speedometer (optional). From the driver's seat it would sit on the
+  /// wheel's hub, so the cabin view moves it to the top left, under the coin counter.
+  Ref<RectTransform> speedometer;
+  Vector2 cabinSpeedometerAnchor{0, 1};
+  Vector2 cabinSpeedometerPosition{160, -300};
   /// Cabin view: degrees the view looks down from the car's nose, its field of view and its
   /// near plane, metres (close enough for the wheel).
   float cabinPitch = 7.0f;
@@ -53,6 +58,7 @@ class CameraViews : public Behaviour {
   void Apply();
   Transform* Car();
   void PlaceArrow(Transform& car);
+  void PlaceSpeedometer();
 
   int view_ = kChase;
   float chaseFieldOfView_ = 60.0f;
@@ -62,6 +68,9 @@ class CameraViews : public Behaviour {
   /// The arrow found under the car and where the car's own data put it.
   Ref<Transform> arrow_;
   Vector3 arrowHome_;
+  /// Where the scene data put the speedometer.
+  bool speedometerKept_ = false;
+  Vector2 speedometerMin_, speedometerMax_, speedometerAt_;
 };
 
 }  // namespace kb::game
