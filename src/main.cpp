@@ -1,6 +1,7 @@
 // Kerbside: parses the command line, registers the game's scenes and runs the game.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "game/vehicle/FreeDriveJobs.h"
 #include "platform/app/app_options.h"
 #include "platform/app/application.h"
+#include "platform/runtime/data_dir.h"
 
 namespace {
 
@@ -86,6 +88,19 @@ std::optional<int> CheckJob(kb::AppOptions& o) {
   return std::nullopt;
 }
 
+// The game cannot be played without its level table and fonts: a program copied away from
+// its share/kerbside folder says so in one line instead of starting a scene with no levels.
+std::optional<int> CheckDataFolder() {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(kb::DataFile("data/levels.json"), ec)) return std::nullopt;
+  std::fprintf(stderr,
+               "kerbside: the game's files are not in %s (no data/levels.json there); install "
+               "the game with its share/kerbside folder, or set KERBSIDE_DATA_DIR to the folder "
+               "that holds data/ and fonts/\n",
+               kb::DataDir().c_str());
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +108,7 @@ int main(int argc, char** argv) {
   kb::ParseOutcome parsed = kb::ParseOptions(argc, argv, options);
   if (!parsed.run) return parsed.exitCode;
   if (auto code = CheckJob(options)) return *code;
+  if (auto code = CheckDataFolder()) return *code;
   if (options.demo) MakeDemo(options);
   kb::content::Assets assets;
   kb::Application app(options);
