@@ -91,6 +91,8 @@ TEST(DataDocument, TextThatIsNoDocumentIsOneMessageWithItsPlace) {
   std::string deepest =
       std::string(DataDocument::kMaxDepth, '[') + std::string(DataDocument::kMaxDepth, ']');
   EXPECT_TRUE(DataDocument::Parse(deepest, nullptr).has_value());
+  // Brackets inside texts are no nesting, escaped quotes included.
+  EXPECT_TRUE(DataDocument::Parse("[\"\\\"" + std::string(100, '[') + "\"]", nullptr).has_value());
 }
 
 }  // namespace
