@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "platform/config/json_depth.h"
+
 namespace kb::config {
 
 struct DataDocument::Parsed {
@@ -28,29 +30,6 @@ TextPosition PositionOf(const std::string& text, size_t offset) {
 
 std::string PositionText(const TextPosition& p) {
   return std::to_string(p.line) + ":" + std::to_string(p.column);
-}
-
-// Byte offset of the first bracket that opens a level deeper than `limit`, or npos. Brackets
-// inside strings do not count.
-size_t TooDeepAt(const std::string& text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return i;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return std::string::npos;
 }
 
 // At most `max` bytes of a message; a longer one ends in "...".
@@ -183,7 +162,7 @@ std::optional<DataDocument> DataDocument::Parse(std::string text, std::string* e
   std::string ignored;
   std::string& err = error ? *error : ignored;
   // Bounded before parsing, so that nothing later walks an unbounded nesting.
-  if (size_t deep = TooDeepAt(text, kMaxDepth); deep != std::string::npos) {
+  if (size_t deep = JsonTooDeepAt(text, kMaxDepth); deep != std::string::npos) {
     err = PositionText(PositionOf(text, deep)) + ": lists and objects nest deeper than " +
           std::to_string(kMaxDepth) + " levels";
     return std::nullopt;

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/config/json_depth.h"
 #include "platform/runtime/log.h"
 
 namespace kb {
@@ -169,29 +170,6 @@ void lineCol(const std::string& text, size_t pos, size_t& line, size_t& col) {
   }
 }
 
-// Byte offset of the first bracket that opens a level deeper than `limit`, or npos. Strings
-// are skipped, so brackets inside them do not count.
-size_t tooDeepAt(const std::string& text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return i;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return std::string::npos;
-}
-
 // The message of a JSON error without the library's "[json.exception...]" prefix.
 std::string withoutPrefix(const char* what) {
   std::string_view w = what;
@@ -246,7 +224,7 @@ std::optional<std::string> readFile(const std::string& path) {
 std::optional<json> parse(const std::string& path, const std::string& content) {
   size_t line, col;
   // Bounded before parsing, so that nothing later walks an unbounded nesting.
-  if (size_t deep = tooDeepAt(content, kMaxDepth); deep != std::string::npos) {
+  if (size_t deep = config::JsonTooDeepAt(content, kMaxDepth); deep != std::string::npos) {
     lineCol(content, deep, line, col);
     log::Error(path + ":" + std::to_string(line) + ":" + std::to_string(col) +
                ": values nest deeper than " + std::to_string(kMaxDepth) + " levels" + kDefaults);
