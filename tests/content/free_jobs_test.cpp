@@ -147,6 +147,7 @@ TEST(FreeJobStarters, PickAndDropTakenAgainAfterItEndedCanBeDoneAgain) {
     run.Run(1.0 / 60);
     EXPECT_EQ(feedback->shownNotice(), "Job started") << "round " << round;
     run.Run(1.5);
+    EXPECT_TRUE(run.Shown("GameplayCanvas/PickDropHint")) << "round " << round;
     ASSERT_TRUE(run.Shown("Free/PickDropJob/PickupStop/MapPoint")) << "round " << round;
     ASSERT_TRUE(run.PutCarIn("Free/PickDropJob/PickupStop")) << "round " << round;
     bool parked = false;
@@ -165,6 +166,8 @@ TEST(FreeJobStarters, PickAndDropTakenAgainAfterItEndedCanBeDoneAgain) {
         << "round " << round << ": the starters come back when the job ends";
     EXPECT_EQ(run.prefs().GetInt("TotalCoins"), 30000 * round);
     for (const std::string& s : kStarters) EXPECT_TRUE(run.Shown(s)) << s << ", round " << round;
+    EXPECT_FALSE(run.Shown("GameplayCanvas/PickDropHint"))
+        << "round " << round << ": the way to a passenger already dropped off";
   }
 }
 

@@ -263,6 +263,7 @@ void BuildPickDropJob(Engine& e, Assets& assets, const LevelTable& table, Gamepl
   drop.gameplayUI = Ref<GameObject>(*hud.canvas);
   drop.AnimationObject = Ref<GameObject>(alighting);
   drop.playerDropPos = Ref<Transform>(dropCar.transform());
+  drop.helpText = Ref<Text>(hint);
   drop.MainCamera = Ref<GameObject>(mainCamera);
 
   // The starter (LinkJobStarters links it with the other starters).

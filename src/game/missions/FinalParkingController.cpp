@@ -16,6 +16,10 @@ void FinalParkingController::initAnimation() {
   for (GameObject* marker : FindGameObjectsWithTag(tag::kMapPoint)) Destroy(marker);
   gameplayUI->SetActive(false);
   gameObject().SetActive(false);
+  // The passenger is here: the way to the destination is no longer news.
+  if (helpText) {
+    if (GameObject* panel = helpText->gameObject().parentObject()) panel->SetActive(false);
+  }
   PlaceCar(*playerDropPos);
   MainCamera->SetActive(false);
   AnimationObject->SetActive(true);
