@@ -10,9 +10,9 @@
 
 #include "content/car/car_art.h"
 #include "content/car/player_car.h"
+#include "content/world/world_fixture.h"
 #include "platform/packages/vehicle/car_controller.h"
 #include "platform/physics/physics.h"
-#include "world_fixture.h"
 
 namespace kb::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../gameplay/gameplay_fixture.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/gameplay/gameplay_fixture.h"
 #include "game/missions/CollectCoin.h"
 #include "game/missions/CollisionAndTriggerHandler.h"
 #include "game/missions/LevelfailonCollision.h"

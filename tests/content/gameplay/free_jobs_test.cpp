@@ -10,7 +10,7 @@
 
 #include "content/gameplay/hud_feedback.h"
 #include "content/gameplay/speedometer.h"
-#include "driving_run.h"
+#include "content/scenes/driving_run.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/Timer.h"
 #include "game/missions/CollisionScript.h"

@@ -8,7 +8,7 @@
 
 #include "content/gameplay/hud_feedback.h"
 #include "content/gameplay/minimap.h"
-#include "driving_run.h"
+#include "content/scenes/driving_run.h"
 #include "game/vehicle/Autopilot.h"
 #include "platform/input/input_state.h"
 #include "platform/packages/ads/ad_overlay.h"

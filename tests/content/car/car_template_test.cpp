@@ -9,10 +9,10 @@
 #include "content/car/chase_car.h"
 #include "content/car/player_car.h"
 #include "content/car/wheel_model.h"
+#include "content/world/world_fixture.h"
 #include "platform/packages/vehicle/car_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
-#include "world_fixture.h"
 
 namespace kb::test {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../gameplay/gameplay_fixture.h"
 #include "content/assets.h"
 #include "content/gameplay/hud.h"
 #include "content/gameplay/job_starters.h"
 #include "content/world/level_table.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/gameplay/gameplay_fixture.h"
 #include "game/missions/FinalParkingController.h"
 #include "game/missions/ParkingController.h"
 #include "game/missions/StartPickDropLevel.h"

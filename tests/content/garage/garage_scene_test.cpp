@@ -11,7 +11,7 @@
 #include "content/scenes/scene_builders.h"
 #include "game/garage/ApplyVehicleColor.h"
 #include "game/garage/WheelSelection.h"
-#include "garage_fixture.h"
+#include "game/garage/garage_fixture.h"
 
 namespace kb::game {
 namespace {

@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
+#include "content/scenes/driving_run.h"
 #include "content/traffic/TrafficCar.h"
 #include "content/traffic/TrafficManager.h"
 #include "content/traffic/traffic_layers.h"
-#include "driving_run.h"
 #include "game/gameplay/GameplayController.h"
 #include "platform/runtime/log.h"
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../gameplay/gameplay_fixture.h"
 #include "content/assets.h"
 #include "content/gameplay/hud.h"
 #include "content/gameplay/job_starters.h"
 #include "content/world/level_table.h"
+#include "game/gameplay/gameplay_fixture.h"
 #include "game/missions/CarChaseAnimCamera.h"
 #include "game/missions/CollisionScript.h"
 #include "game/missions/StartCarChaseLevel.h"
