@@ -67,6 +67,7 @@ bool WriteReportFile(const std::string& path, const RunReport& r) {
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out << text;
+  if (out) out.close();  // a full disk shows only when the last bytes go out
   if (!out) {
     log::Error("--report: cannot write " + path);
     return false;

@@ -3,7 +3,11 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "platform/runtime/log.h"
 
@@ -50,9 +54,32 @@ bool WritePng(const std::string& path, const PixelImage& image) {
     log::Error("cannot write '" + path + "': the image is empty");
     return false;
   }
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                      image.width * 4)) {
-    log::Error("cannot write '" + path + "': check that the folder exists and is writable");
+  // Encode in memory, then write and check every byte: the library's own file writer says
+  // it succeeded on a full disk and leaves a cut-off file behind.
+  std::vector<unsigned char> png;
+  auto append = [](void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<unsigned char>*>(context);
+    const auto* from = static_cast<const unsigned char*>(data);
+    bytes->insert(bytes->end(), from, from + size);
+  };
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                              image.width * 4)) {
+    log::Error("cannot write '" + path + "': the image could not be encoded");
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    log::Error("cannot write '" + path + "': " + std::strerror(errno) +
+               "; check that the folder exists and is writable");
+    return false;
+  }
+  const bool wrote = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  int err = wrote ? 0 : errno;
+  if (std::fclose(f) != 0 && err == 0) err = errno;
+  if (!wrote || err != 0) {
+    log::Error("cannot write '" + path + "': " + std::strerror(err ? err : EIO));
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
     return false;
   }
   return true;

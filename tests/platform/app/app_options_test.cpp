@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/app/run_report.h"
+#include "support/log_capture.h"
 
 namespace kb {
 namespace {
@@ -128,6 +130,16 @@ TEST(RunReport, HasEveryFieldWithShortestFloats) {
   EXPECT_EQ(j["draw_calls"]["max"], 50);
   EXPECT_EQ(j["triangles"]["median"], 61000);
   EXPECT_EQ(j["triangles"]["max"], 64000);
+}
+
+TEST(RunReport, AReportThatCannotBeWrittenWholeIsAFailure) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  RunReport r;
+  r.scene = "Gameplay";
+  test::LogCapture capture;
+  EXPECT_FALSE(WriteReportFile("/dev/full", r)) << "a full disk";
+  ASSERT_EQ(capture.errors.size(), 1u);
+  EXPECT_NE(capture.errors[0].find("/dev/full"), std::string::npos);
 }
 
 }  // namespace

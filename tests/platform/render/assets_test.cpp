@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/render/image_io.h"
@@ -152,6 +153,21 @@ TEST(Textures, PngRoundTripKeepsTheBottomRowFirst) {
   EXPECT_EQ(tex->GetPixel(2, 1), Color::blue());
   EXPECT_EQ(tex->GetPixel(5, -3), tex->GetPixel(2, 0)) << "reads clamp to the edge";
   EXPECT_EQ(tex->name(), "kb_texture_test.png");
+}
+
+TEST(Textures, AScreenshotThatCannotBeWrittenWholeIsAFailure) {
+  PixelImage img;
+  img.width = img.height = 64;
+  img.rgba.assign(64 * 64 * 4, 200);
+  kb::test::TempDir dir;
+  // A full disk (the kernel's /dev/full refuses every write) and a missing folder.
+  for (const std::string& path : {std::string("/dev/full"), dir.file("no/such/folder.png")}) {
+    if (path == "/dev/full" && !std::filesystem::exists(path)) continue;
+    LogCapture capture;
+    EXPECT_FALSE(WritePng(path, img)) << path;
+    ASSERT_EQ(capture.errors.size(), 1u) << path;
+    EXPECT_NE(capture.errors[0].find(path), std::string::npos);
+  }
 }
 
 TEST(Textures, BrokenOrMissingFilesGiveNoTextureAndOneError) {
