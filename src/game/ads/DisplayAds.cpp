@@ -44,9 +44,14 @@ bool DisplayAds::IsInterstitialLoaded() {
   return interstitial && interstitial->IsLoaded();
 }
 
+bool DisplayAds::IsInterstitialComing() {
+  return interstitial && (interstitial->IsLoaded() || interstitial->IsLoading());
+}
+
 void DisplayAds::ShowInterstitial() {
   if (IsInterstitialLoaded()) {
     interstitial->Show();
+    onScreen_ = interstitial;
     Invoke("PreloadInterstitial", 1.0f);
   } else {
     RequestInterstitial();
@@ -54,7 +59,7 @@ void DisplayAds::ShowInterstitial() {
 }
 
 void DisplayAds::PreloadInterstitial() {
-  if (!IsInterstitialLoaded()) RequestInterstitial();
+  if (!IsInterstitialComing()) RequestInterstitial();
 }
 
 void DisplayAds::ShowBanner() {
@@ -135,7 +140,11 @@ void DisplayAds::HandleBannerClosed(AdUnit& sender, const AdEventArgs& args) {
 
 void DisplayAds::HandleInterstitialFailedToLoad(AdUnit& sender,
                                                 const AdFailedToLoadEventArgs& args) {
-  log::Info("Interstitial Failed to load: " + args.Message);
+  // The one that failed is the next interstitial, never one already on screen.
+  const std::shared_ptr<AdUnit> shown = onScreen_.lock();
+  const bool besideShown = shown && shown.get() != &sender;
+  log::Info("Interstitial Failed to load: " + args.Message +
+            (besideShown ? " (the next one; the interstitial on screen had loaded)" : ""));
   if (x <= 4) {
     RequestInterstitial();
     x = x + 1;
@@ -144,6 +153,8 @@ void DisplayAds::HandleInterstitialFailedToLoad(AdUnit& sender,
 
 void DisplayAds::HandleInterstitialClosed(AdUnit& sender, const AdEventArgs& args) {
   log::Info("Interstitial Closed event received.");
+  if (onScreen_.lock().get() == &sender) onScreen_.reset();
+  if (IsInterstitialComing()) return;  // the next one is loaded or on its way already
   if (x <= 4) {
     RequestInterstitial();
     x = x + 1;

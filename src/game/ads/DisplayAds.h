@@ -1,6 +1,8 @@
 #pragma once
 // The banner and the interstitial. The first copy is the one the game asks through
-// Instance; every copy survives scene loads and keeps an interstitial requested.
+// Instance; every copy survives scene loads and keeps an interstitial requested. The
+// preload and the close of the one on screen never throw away a next interstitial that is
+// loaded or on its way: the close asks for one only when the preload has not.
 //
 // A banner that fails to load is asked for again, at the top of the screen, after a wait
 // that doubles each time (bannerRetryBaseSeconds, 2x, 4x...), at most bannerRetryLimit
@@ -37,6 +39,8 @@ class DisplayAds : public Behaviour {
 
   void RequestInterstitial();
   bool IsInterstitialLoaded();
+  /// True when the current interstitial is loaded or its load is under way.
+  bool IsInterstitialComing();
   /// Shows the loaded interstitial (and preloads the next one a second later), or asks for
   /// one when none is loaded.
   void ShowInterstitial();
@@ -68,6 +72,8 @@ class DisplayAds : public Behaviour {
   void RequestBanner(AdPosition position);
 
   int bannerRetries_ = 0;
+  /// The interstitial on screen, until it closes.
+  std::weak_ptr<AdUnit> onScreen_;
 };
 
 }  // namespace kb::game

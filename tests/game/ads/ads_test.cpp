@@ -109,7 +109,7 @@ TEST_F(AdScene, AnInterstitialNotLoadedYetIsNotShownButRequestedAgain) {
   Seconds(0.6f);
   ASSERT_TRUE(ads.IsInterstitialLoaded());
 
-  // Shown, then a second later the next one is preloaded; its close re-requests too.
+  // Shown, then a second later the next one is preloaded; its close keeps that one.
   ads.ShowInterstitial();
   Frames(1);
   EXPECT_TRUE(engine.Find("Adverts/Interstitial"));
@@ -117,8 +117,43 @@ TEST_F(AdScene, AnInterstitialNotLoadedYetIsNotShownButRequestedAgain) {
   EXPECT_EQ(stats().Requests(AdKind::Interstitial), 3);
   Seconds(1.1f);
   EXPECT_FALSE(engine.Find("Adverts/Interstitial"));
-  EXPECT_EQ(ads.x, 1);
-  EXPECT_EQ(stats().Requests(AdKind::Interstitial), 4);
+  EXPECT_EQ(ads.x, 0);
+  EXPECT_EQ(stats().Requests(AdKind::Interstitial), 3);
+  EXPECT_TRUE(ads.IsInterstitialLoaded()) << "the preloaded one is kept for the next show";
+}
+
+// What the log says of a failed load: the next interstitial failing while one is on screen
+// is told apart from that one, and a close asks again only when nothing is on its way.
+TEST_F(AdScene, AFailedLoadBesideAShownInterstitialIsLoggedAsTheNextOne) {
+  // The handlers' five re-requests, and the preload when it came first; each but the first
+  // (shown) request fails.
+  struct Case {
+    const char* name;
+    float closeAfter;  // seconds on screen before the close button
+    int requests;
+    bool noted;  // the failures came while it was on screen
+  } cases[] = {{"closed before the preload", 0.5f, 1 + 5, false},
+               {"closed after the preload and its retries", 3.0f, 1 + 1 + 5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdWorld s;
+    s.settings.adLatencySeconds = 0.2f;
+    s.settings.headlessAdCloseSeconds = 100;
+    DisplayAds& ads = s.MakeDisplayAds();
+    s.Seconds(0.5f);
+    ASSERT_TRUE(ads.IsInterstitialLoaded());
+    s.settings.adFillRate = 0;  // no advert left to fill the next one
+    test::LogCapture log;
+    ads.ShowInterstitial();
+    s.Seconds(c.closeAfter);
+    AdService::For(s.engine).CloseFullScreen();
+    s.Seconds(3);
+    EXPECT_FALSE(s.engine.Find("Adverts/Interstitial"));
+    EXPECT_EQ(s.stats().Requests(AdKind::Interstitial), c.requests);
+    EXPECT_EQ(ads.x, 5);
+    EXPECT_EQ(log.CountStartingWith("Interstitial Failed to load: "), c.requests - 1);
+    EXPECT_EQ(log.Contains("(the next one; the interstitial on screen had loaded)"), c.noted);
+  }
 }
 
 TEST_F(AdScene, RequestsCarryTheTestDeviceOnBannersOnlyAndNeverTheChildFlag) {
