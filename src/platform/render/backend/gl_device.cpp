@@ -462,7 +462,6 @@ GpuMesh& GlDevice::Impl::MeshFor(const Mesh& m) {
     const auto& nrm = m.normals();
     const auto& uv = m.uv();
     const auto& col = m.colors();
-    auto byte = [](float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
     for (size_t i = 0; i < pos.size(); ++i) {
       GpuVertex v;
       v.px = pos[i].x, v.py = pos[i].y, v.pz = pos[i].z;
@@ -471,7 +470,8 @@ GpuMesh& GlDevice::Impl::MeshFor(const Mesh& m) {
       v.u = i < uv.size() ? uv[i].x : 0.0f;
       v.v = i < uv.size() ? uv[i].y : 0.0f;
       if (i < col.size()) {
-        v.r = byte(col[i].r), v.g = byte(col[i].g), v.b = byte(col[i].b), v.a = byte(col[i].a);
+        v.r = Color::ToByte(col[i].r), v.g = Color::ToByte(col[i].g);
+        v.b = Color::ToByte(col[i].b), v.a = Color::ToByte(col[i].a);
       } else {
         v.r = v.g = v.b = v.a = 255;
       }
