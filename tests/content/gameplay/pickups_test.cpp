@@ -15,7 +15,7 @@
 #include "game/missions/LevelfailonCollision.h"
 #include "game/missions/SpeedCheck.h"
 #include "platform/packages/vehicle/car_controller.h"
-#include "platform/runtime/log.h"
+#include "support/log_capture.h"
 
 namespace kb::game::test {
 namespace {
@@ -217,8 +217,7 @@ TEST(CollisionAndTriggerHandler, EachArmedEventFiresOnceAndRemovalStopsTheRest) 
   for (bool destroyAfterTrigger : {false, true}) {
     SCOPED_TRACE(destroyAfterTrigger ? "removed after the trigger" : "kept");
     PickupScene s;
-    std::vector<std::string> lines;
-    log::SetSink([&](log::Level, const std::string& l) { lines.push_back(l); });
+    kb::test::LogCapture log;
     auto& cart = s.engine.CreateObject("Cart");
     cart.setTag("PlayerCar");
     auto& cartBody = cart.AddComponent<Rigidbody>();
@@ -248,7 +247,6 @@ TEST(CollisionAndTriggerHandler, EachArmedEventFiresOnceAndRemovalStopsTheRest) 
       cartBody.setVelocity({0, 0, 8});
       s.Seconds(3);
     }
-    log::SetSink(nullptr);
     EXPECT_EQ(triggers, 1);
     EXPECT_EQ(collisions, destroyAfterTrigger ? 0 : 1);
     EXPECT_EQ(wall.GetComponent<CollisionAndTriggerHandler>() == nullptr, destroyAfterTrigger);
@@ -256,8 +254,8 @@ TEST(CollisionAndTriggerHandler, EachArmedEventFiresOnceAndRemovalStopsTheRest) 
     std::vector<std::string> expected{"Trigger Called"};
     if (!destroyAfterTrigger) expected.push_back("Collision called");
     std::vector<std::string> relayLines;
-    for (auto& l : lines)
-      if (l == "Trigger Called" || l == "Collision called") relayLines.push_back(l);
+    for (auto& l : log.lines)
+      if (l.text == "Trigger Called" || l.text == "Collision called") relayLines.push_back(l.text);
     EXPECT_EQ(relayLines, expected);
   }
 }

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "content/sound/sound_clips.h"
-#include "platform/runtime/log.h"
+#include "support/log_capture.h"
 
 namespace kb {
 namespace {
@@ -124,16 +124,11 @@ TEST_F(GeneratedSounds, BankSharesOneClipPerNameAndRefusesUnknownNames) {
   lazy.Build();
   EXPECT_EQ(lazy.Get(SoundBank::kButtonClick), click);
 
-  std::vector<std::string> errors;
-  log::ResetCounts();
-  log::SetSink([&](log::Level l, const std::string& s) {
-    if (l == log::Level::Error) errors.push_back(s);
-  });
+  test::LogCapture log;
   EXPECT_EQ(lazy.Get("horn"), nullptr);
-  log::SetSink(nullptr);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("'horn'"), std::string::npos);
-  EXPECT_NE(errors[0].find("crash_strong"), std::string::npos);  // lists what there is
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_NE(log.errors[0].find("'horn'"), std::string::npos);
+  EXPECT_NE(log.errors[0].find("crash_strong"), std::string::npos);  // lists what there is
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/anim.h"
-#include "platform/runtime/log.h"
 #include "platform/scene/engine.h"
+#include "support/log_capture.h"
 
 namespace kb {
 namespace {
@@ -134,21 +134,16 @@ TEST_F(Cutscene, EndEventMayStartTheNextClip) {
 }
 
 TEST_F(Cutscene, BadPathsAndMissingClipsLogOnce) {
-  std::vector<std::string> errors;
-  log::ResetCounts();
-  log::SetSink([&](log::Level l, const std::string& s) {
-    if (l == log::Level::Error) errors.push_back(s);
-  });
+  test::LogCapture log;
   clip->AddPositionKey("Taxi", 1, {1, 1, 1});
   player->Play();
   Run(0.5f);
   auto& empty = engine.CreateObject("Empty").AddComponent<ClipPlayer>();
   empty.Play();
   empty.Play();
-  log::SetSink(nullptr);
-  ASSERT_EQ(errors.size(), 2u);
-  EXPECT_NE(errors[0].find("'Taxi'"), std::string::npos);
-  EXPECT_NE(errors[1].find("has no clip"), std::string::npos);
+  ASSERT_EQ(log.errors.size(), 2u);
+  EXPECT_NE(log.errors[0].find("'Taxi'"), std::string::npos);
+  EXPECT_NE(log.errors[1].find("has no clip"), std::string::npos);
   EXPECT_NEAR(passenger->transform().localPosition().x, 1.0f, 1e-2f);  // the rest plays on
 }
 

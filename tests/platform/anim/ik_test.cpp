@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/anim/anim.h"
-#include "platform/runtime/log.h"
 #include "platform/scene/engine.h"
+#include "support/log_capture.h"
 
 namespace kb {
 namespace {
@@ -170,18 +170,13 @@ TEST_F(ArmScene, MissingOrLooseBonesLogOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::string> errors;
-    log::ResetCounts();
-    log::SetSink([&](log::Level l, const std::string& s) {
-      if (l == log::Level::Error) errors.push_back(s);
-    });
+    test::LogCapture log;
     c.breakIt();
     reach->goal = {0, 0.5f, 0};
     engine.Tick(kFrame);
     engine.Tick(kFrame);
-    log::SetSink(nullptr);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find(c.says), std::string::npos) << log.errors[0];
   }
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/anim.h"
-#include "platform/runtime/log.h"
 #include "platform/scene/engine.h"
+#include "support/log_capture.h"
 
 namespace kb {
 namespace {
@@ -56,14 +56,11 @@ TEST_F(HandPose, BlendFollowsTheTimeScale) {
 }
 
 TEST_F(HandPose, UnknownParametersWarnOnceAndChangeNothing) {
-  int warnings = 0;
-  log::ResetCounts();
-  log::SetSink([&](log::Level l, const std::string&) { warnings += l == log::Level::Warning; });
+  test::LogCapture log;
   animator->SetBool("leftOpn", true);
   animator->SetBool("leftOpn", true);
   EXPECT_FALSE(animator->GetBool("leftOpn"));
-  log::SetSink(nullptr);
-  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(log.Warnings(), 1);
   EXPECT_FALSE(animator->HasParameter("leftOpn"));
   animator->AddBool("leftOpen");
   animator->SetBool("leftOpen", true);

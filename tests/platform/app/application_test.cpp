@@ -9,9 +9,9 @@
 
 #include "platform/input/input_state.h"
 #include "platform/prefs/prefs.h"
-#include "platform/runtime/log.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace kb {
@@ -122,25 +122,21 @@ TEST_F(Run, AScriptLineThatCannotBeCarriedOutFailsTheRunWithStatus3) {
                             "0.1 click Canvas/Menu/Play\n0.3 click Canvas/Menu/Play\n"
                             "0.4 click Canvas/Menu/Shop\n0.5 wait-scene Garage\n");
   options.seconds = 1;
-  std::vector<std::string> errors;
-  log::SetSink([&](log::Level l, const std::string& line) {
-    if (l == log::Level::Error) errors.push_back(line);
-  });
+  test::LogCapture log;
   int status;
   {
     Application app(options);
     ASSERT_TRUE(app.Start(RegisterMenu));
     status = app.Run();
   }
-  log::SetSink(nullptr);
   EXPECT_EQ(status, 3);
   EXPECT_EQ(Report()["prefs"]["Plays"], 1);
   const std::string file = options.inputPath;
-  EXPECT_EQ(errors, (std::vector<std::string>{
-                        file + ":2: click Canvas/Menu/Play: covered by Adverts/Video",
-                        file + ":3: click Canvas/Menu/Shop: no active object at this path",
-                        file + ":4: the run ended before this line ran (still waiting for "
-                               "scene \"Garage\")"}));
+  EXPECT_EQ(log.errors, (std::vector<std::string>{
+                            file + ":2: click Canvas/Menu/Play: covered by Adverts/Video",
+                            file + ":3: click Canvas/Menu/Shop: no active object at this path",
+                            file + ":4: the run ended before this line ran (still waiting for "
+                                   "scene \"Garage\")"}));
 }
 
 TEST_F(Run, StoredSettingsCarryOverToTheNextRun) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/config/config.h"
-#include "platform/runtime/log.h"
 #include "support/log_capture.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -176,42 +176,28 @@ TEST(GameSettingsTest, BannerRetriesAreClampedWithAWarning) {
 
 TEST(GameSettingsTest, AFolderWhereTheFileShouldBeIsNamedAsOne) {
   test::TempDir dir;
-  Logged logged;
-  log::SetSink([&](log::Level level, const std::string& line) {
-    if (level == log::Level::Error) logged.errors.push_back(line);
-  });
+  test::LogCapture log;
   GameSettings s = LoadSettings(dir.path().string());
-  log::SetSink(nullptr);
-  ASSERT_EQ(logged.errors.size(), 1u);
-  EXPECT_NE(logged.errors[0].find("is a folder"), std::string::npos) << logged.errors[0];
-  EXPECT_EQ(logged.errors[0].find("syntax error"), std::string::npos) << logged.errors[0];
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_NE(log.errors[0].find("is a folder"), std::string::npos) << log.errors[0];
+  EXPECT_EQ(log.errors[0].find("syntax error"), std::string::npos) << log.errors[0];
   EXPECT_EQ(s.appId, GameSettings{}.appId);
 }
 
 TEST(GameSettingsTest, MissingFileGivesDefaultsQuietly) {
-  int errors = 0;
-  log::SetSink([&](log::Level level, const std::string&) { errors += level != log::Level::Info; });
+  test::LogCapture log;
   GameSettings s = LoadSettings("/nonexistent/kerbside/settings.json");
-  log::SetSink(nullptr);
-  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(log.Errors() + log.Warnings(), 0);
   EXPECT_EQ(s.storeHost, GameSettings{}.storeHost);
   EXPECT_EQ(s.testDeviceId.size(), 32u);
 }
 
 TEST(GameSettingsTest, DefaultPathFollowsXdg) {
-  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
-  const char* oldHome = std::getenv("HOME");
-  std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
-  ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
+  test::ScopedEnv xdg("XDG_CONFIG_HOME", "/cfg"), home("HOME");
   EXPECT_EQ(DefaultSettingsPath(), "/cfg/kerbside/settings.json");
-  ::unsetenv("XDG_CONFIG_HOME");
-  ::setenv("HOME", "/home/me", 1);
+  xdg.Clear();
+  home.Set("/home/me");
   EXPECT_EQ(DefaultSettingsPath(), "/home/me/.config/kerbside/settings.json");
-  if (oldXdg) ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
-  if (oldHome)
-    ::setenv("HOME", savedHome.c_str(), 1);
-  else
-    ::unsetenv("HOME");
 }
 
 }  // namespace

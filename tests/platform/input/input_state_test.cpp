@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/log.h"
+#include "support/log_capture.h"
 
 namespace kb {
 namespace {
@@ -130,11 +130,7 @@ TEST(InputStateTest, DownAndUpLastExactlyOneFrame) {
 }
 
 TEST(InputStateTest, UnknownNamesReadAsNothingAndAreLoggedOnce) {
-  std::vector<std::string> errors;
-  log::ResetCounts();
-  log::SetSink([&](log::Level l, const std::string& line) {
-    if (l == log::Level::Error) errors.push_back(line);
-  });
+  test::LogCapture log;
   InputState in;
   in.KeyDown("escape");  // names are case-sensitive
   in.BeginFrame(0.016f);
@@ -142,9 +138,8 @@ TEST(InputStateTest, UnknownNamesReadAsNothingAndAreLoggedOnce) {
   EXPECT_FALSE(in.GetButton("Fire9"));
   EXPECT_FALSE(in.GetButton("Fire9"));
   EXPECT_EQ(in.GetAxis("Sideways"), 0.0f);
-  log::SetSink(nullptr);
-  ASSERT_EQ(errors.size(), 3u);
-  EXPECT_NE(errors[0].find("\"escape\""), std::string::npos);
+  ASSERT_EQ(log.errors.size(), 3u);
+  EXPECT_NE(log.errors[0].find("\"escape\""), std::string::npos);
 }
 
 TEST(InputStateTest, PointerButtonsPositionAndMovement) {

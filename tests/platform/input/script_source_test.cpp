@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/log.h"
+#include "support/log_capture.h"
 
 namespace kb {
 namespace {
@@ -65,7 +65,7 @@ TEST(ScriptSourceTest, WaitingHoldsTheLinesAfterIt) {
 
 TEST(ScriptSourceTest, ClicksBecomePointerPressesOrFailWithTheReason) {
   ScriptRun r{make("0.1 click Canvas/Play\n0.4 click Canvas/Gone\n0.6 click-at 20 30\n"), {}};
-  std::vector<std::string> asked, errors;
+  std::vector<std::string> asked;
   r.source.locateUi = [&](const std::string& path) {
     asked.push_back(path);
     ScriptSource::ClickTarget t;
@@ -75,9 +75,7 @@ TEST(ScriptSourceTest, ClicksBecomePointerPressesOrFailWithTheReason) {
       t.problem = "covered by Adverts/Video";
     return t;
   };
-  log::SetSink([&](log::Level l, const std::string& line) {
-    if (l == log::Level::Error) errors.push_back(line);
-  });
+  test::LogCapture log;
   std::vector<std::string> seen;
   for (int f = 0; f < 9; ++f) {
     r.frame("MainMenu");
@@ -86,11 +84,10 @@ TEST(ScriptSourceTest, ClicksBecomePointerPressesOrFailWithTheReason) {
                      std::to_string(int(r.input.mousePosition().x)));
     if (r.input.GetMouseButtonUp(0)) seen.push_back("up " + std::to_string(f));
   }
-  log::SetSink(nullptr);
   EXPECT_EQ(seen, (std::vector<std::string>{"down 1 640", "up 2", "down 6 20", "up 7"}));
   EXPECT_EQ(asked, (std::vector<std::string>{"Canvas/Play", "Canvas/Gone"}));
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "t.txt:2: click Canvas/Gone: covered by Adverts/Video");
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_EQ(log.errors[0], "t.txt:2: click Canvas/Gone: covered by Adverts/Video");
   EXPECT_EQ(r.source.failures(), 1);
   r.source.RunEnded();  // every line ran: nothing more to report
   EXPECT_EQ(r.source.failures(), 1);
@@ -101,16 +98,12 @@ TEST(ScriptSourceTest, LinesThatCannotRunAreFailures) {
   ScriptRun r{make("0.1 click Canvas/Play\n0.2 screenshot a.png\n0.3 quit\n"
                    "0.4 wait-scene Gameplay\n0.1 key-tap C\n"),
               {}};
-  std::vector<std::string> errors;
-  log::SetSink([&](log::Level l, const std::string& line) {
-    if (l == log::Level::Error) errors.push_back(line);
-  });
+  test::LogCapture log;
   for (int f = 0; f < 10; ++f) r.frame("MainMenu");
   r.source.RunEnded();
-  log::SetSink(nullptr);
   EXPECT_EQ(r.source.failures(), 4);
-  ASSERT_EQ(errors.size(), 4u);
-  EXPECT_EQ(errors[3],
+  ASSERT_EQ(log.errors.size(), 4u);
+  EXPECT_EQ(log.errors[3],
             "t.txt:4: the run ended before this line ran (still waiting for scene "
             "\"Gameplay\")");
 }

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/prefs/prefs.h"
-#include "platform/runtime/log.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace kb {
@@ -57,10 +57,7 @@ TEST(PrefsCrash, KilledWhileSavingTheStoreOpensWithOneOfTheLastTwoCommits) {
 
   test::TempDir dir;
   const std::string path = dir.file("prefs.sqlite3");
-  std::vector<std::string> errors;
-  log::SetSink([&](log::Level level, const std::string& line) {
-    if (level == log::Level::Error) errors.push_back(line);
-  });
+  test::LogCapture log;
 
   int32_t stored = 0;  // what the store held before this child started
   int commitsSeen = 0;
@@ -90,7 +87,7 @@ TEST(PrefsCrash, KilledWhileSavingTheStoreOpensWithOneOfTheLastTwoCommits) {
     ::close(fds[0]);
 
     auto prefs = Prefs::Open(path);
-    ASSERT_TRUE(errors.empty()) << "kill " << k << ": " << errors.front();
+    ASSERT_TRUE(log.errors.empty()) << "kill " << k << ": " << log.errors.front();
     ASSERT_TRUE(prefs->persistent());
     const int32_t now = prefs->GetInt("Counter", 0);
     ASSERT_TRUE(now == acked || now == acked + 1)
@@ -99,7 +96,6 @@ TEST(PrefsCrash, KilledWhileSavingTheStoreOpensWithOneOfTheLastTwoCommits) {
     ASSERT_EQ(prefs->GetFloat("Half", 0), now * 0.5f) << "kill " << k;
     stored = now;
   }
-  log::SetSink(nullptr);
   EXPECT_GT(commitsSeen, kills) << "the children were killed before they could save much";
   ::testing::Test::RecordProperty("commits", std::to_string(commitsSeen));
 }

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/log.h"
+#include "support/log_capture.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -28,14 +29,8 @@ class PrefsTest : public ::testing::Test {
   void SetUp() override {
     temp_ = std::make_unique<kb::test::TempDir>();
     dir_ = temp_->path();
-    log::SetSink([this](log::Level level, const std::string& line) {
-      if (level == log::Level::Error) errors_.push_back(line);
-    });
   }
-  void TearDown() override {
-    log::SetSink(nullptr);
-    temp_.reset();
-  }
+  void TearDown() override { temp_.reset(); }
   std::string file(const std::string& name = "prefs.sqlite3") const {
     return (dir_ / name).string();
   }
@@ -50,7 +45,7 @@ class PrefsTest : public ::testing::Test {
 
   std::unique_ptr<kb::test::TempDir> temp_;
   fs::path dir_;
-  std::vector<std::string> errors_;
+  test::LogCapture log_;
 };
 
 std::string readAll(const std::string& path) {
@@ -118,7 +113,7 @@ TEST_F(PrefsTest, ValuesCrossToAnotherProcessExactly) {
     return q->GetInt("UnlockedLevels") == 3 && q->GetInt("TotalCoins") == 30500 ? 0 : 1;
   });
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(log_.errors.empty());
 }
 
 TEST_F(PrefsTest, ReadsFollowKeyTypeAndExactKey) {
@@ -198,7 +193,7 @@ TEST_F(PrefsTest, WritesReachTheFileOnlyOnFlushInOneTransaction) {
   p->Flush();
   EXPECT_EQ(p->commits(), 2u);
   sqlite3_close(reader);
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(log_.errors.empty());
 }
 
 // How each kind of bad file is made from the path it must take.
@@ -287,11 +282,11 @@ TEST_F(PrefsTest, BadFileIsMovedAsideAndDefaultsStart) {
     const std::string path = file();
     c.make(path);
     const std::string original = readAll(path);
-    errors_.clear();
+    log_.errors.clear();
 
     auto p = Prefs::Open(path);
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find(path), std::string::npos) << errors_[0];
+    ASSERT_EQ(log_.errors.size(), 1u);
+    EXPECT_NE(log_.errors[0].find(path), std::string::npos) << log_.errors[0];
     EXPECT_TRUE(p->persistent());
     EXPECT_TRUE(p->All().empty());
     EXPECT_EQ(p->GetInt("Item5WithALongerName", -1), -1);
@@ -306,9 +301,9 @@ TEST_F(PrefsTest, BadFileIsMovedAsideAndDefaultsStart) {
     // The fresh file works.
     p->SetInt("TotalCoins", 12);
     p.reset();
-    errors_.clear();
+    log_.errors.clear();
     EXPECT_EQ(Prefs::Open(path)->GetInt("TotalCoins"), 12);
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(log_.errors.empty());
   }
 }
 
@@ -317,7 +312,7 @@ TEST_F(PrefsTest, JournalFilesMoveAsideWithTheBadFile) {
   makeGarbage(path);
   writeAll(path + "-wal", "stale journal");
   auto p = Prefs::Open(path);
-  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(log_.errors.size(), 1u);
   auto wal = filesStartingWith("prefs.sqlite3.corrupt-");
   ASSERT_GE(wal.size(), 2u);
   bool found = false;
@@ -330,13 +325,13 @@ TEST_F(PrefsTest, JournalFilesMoveAsideWithTheBadFile) {
 TEST_F(PrefsTest, UnusableLocationKeepsRunningInMemory) {
   writeAll(file("blocker"), "a file where a folder should be");
   auto p = Prefs::Open(file("blocker/prefs.sqlite3"));
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_NE(errors_[0].find("blocker/prefs.sqlite3"), std::string::npos);
+  ASSERT_EQ(log_.errors.size(), 1u);
+  EXPECT_NE(log_.errors[0].find("blocker/prefs.sqlite3"), std::string::npos);
   EXPECT_FALSE(p->persistent());
   p->SetInt("TotalCoins", 5);
   EXPECT_EQ(p->GetInt("TotalCoins"), 5);
   p->Flush();
-  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(log_.errors.size(), 1u);
 }
 
 TEST_F(PrefsTest, ReadOnlyFileSaysAtOnceThatProgressIsNotSaved) {
@@ -368,10 +363,8 @@ TEST_F(PrefsTest, ReadOnlyFileSaysAtOnceThatProgressIsNotSaved) {
     int status = inChild([&] {
       if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 90;
       if (::access(path.c_str(), W_OK) == 0) return 91;
-      std::vector<std::string> errors;
-      log::SetSink([&](log::Level level, const std::string& line) {
-        if (level == log::Level::Error) errors.push_back(line);
-      });
+      test::LogCapture log;
+      const auto& errors = log.errors;
       auto p = Prefs::Open(path);
       if (errors.size() != 1) return 1;
       if (errors[0].find("the file is read-only") == std::string::npos) return 2;
@@ -393,23 +386,13 @@ TEST_F(PrefsTest, ReadOnlyFileSaysAtOnceThatProgressIsNotSaved) {
 }
 
 TEST_F(PrefsTest, DefaultPathFollowsXdg) {
-  const char* oldXdg = std::getenv("XDG_DATA_HOME");
-  const char* oldHome = std::getenv("HOME");
-  std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
-
-  ::setenv("XDG_DATA_HOME", "/data/me", 1);
+  test::ScopedEnv xdg("XDG_DATA_HOME", "/data/me"), home("HOME");
   EXPECT_EQ(Prefs::DefaultPath(), "/data/me/kerbside/prefs.sqlite3");
-  ::setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
-  ::setenv("HOME", "/home/me", 1);
+  xdg.Set("relative");  // not absolute: ignored
+  home.Set("/home/me");
   EXPECT_EQ(Prefs::DefaultPath(), "/home/me/.local/share/kerbside/prefs.sqlite3");
-  ::unsetenv("XDG_DATA_HOME");
+  xdg.Clear();
   EXPECT_EQ(Prefs::DefaultPath(), "/home/me/.local/share/kerbside/prefs.sqlite3");
-
-  if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-  if (oldHome)
-    ::setenv("HOME", savedHome.c_str(), 1);
-  else
-    ::unsetenv("HOME");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "game/vehicle/kit/carCamera.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
-#include "platform/runtime/log.h"
 #include "platform/scene/scene.h"
+#include "support/log_capture.h"
 
 namespace kb::game {
 namespace {
@@ -128,17 +128,13 @@ TEST_F(ChaseCamera, LeavesTheCameraAloneWhileTheCarIsNotControlled) {
 }
 
 TEST_F(ChaseCamera, WithoutAMainCameraEveryFrameSaysSo) {
-  int lines = 0;
-  log::SetSink([&](log::Level, const std::string& line) {
-    if (line == "please add a camera to the scene with tag 'MainCamera' ") ++lines;
-  });
+  test::LogCapture log;
   camObj->setTag("Untagged");
   kit->controlled = false;  // said whether the car is controlled or not
   Drive({0, 0, 10}, 0.05f);
   kit->controlled = true;
   Drive({0, 0, 10}, 0.05f);
-  log::SetSink(nullptr);
-  EXPECT_EQ(lines, 6);
+  EXPECT_EQ(log.Count("please add a camera to the scene with tag 'MainCamera' "), 6);
   EXPECT_GT(chase->currentVelocity.z, 0);  // the direction of travel is still smoothed
 }
 

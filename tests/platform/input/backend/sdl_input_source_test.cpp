@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/runtime/log.h"
+#include "support/log_capture.h"
 
 namespace kb {
 namespace {
@@ -184,13 +184,7 @@ TEST(SdlInputSourceStartTest, StartsWithoutDevicesAndReportsABadControllerFile) 
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   SdlInputSource::PrepareSdl();
   ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR), 0) << SDL_GetError();
-  int errors = 0;
-  log::SetSink([&](log::Level l, const std::string& line) {
-    if (l == log::Level::Error) {
-      ++errors;
-      EXPECT_NE(line.find("/nonexistent/gamecontrollerdb.txt"), std::string::npos);
-    }
-  });
+  test::LogCapture log;
   {
     InputState input;
     SdlInputSource source(input);
@@ -200,10 +194,10 @@ TEST(SdlInputSourceStartTest, StartsWithoutDevicesAndReportsABadControllerFile) 
     // No accelerometer here: tilt follows the steering keys.
     EXPECT_NEAR(input.acceleration().x, 0.3f, 1e-5f);
   }
-  log::SetSink(nullptr);
   SDL_Quit();
   ::unsetenv("SDL_GAMECONTROLLERCONFIG_FILE");
-  EXPECT_EQ(errors, 1);
+  ASSERT_EQ(log.Errors(), 1);
+  EXPECT_NE(log.errors[0].find("/nonexistent/gamecontrollerdb.txt"), std::string::npos);
 }
 
 }  // namespace

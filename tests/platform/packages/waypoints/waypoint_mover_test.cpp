@@ -8,8 +8,8 @@
 
 #include "platform/packages/waypoints/waypoints.h"
 #include "platform/physics/physics.h"
-#include "platform/runtime/log.h"
 #include "platform/scene/engine.h"
+#include "support/log_capture.h"
 
 namespace kb::test {
 namespace {
@@ -163,10 +163,7 @@ TEST(WaypointMover, ItsCollidersPushWhatTheyDriveInto) {
 }
 
 TEST(WaypointMover, ARouteWithoutTwoPointsIsReportedAndTheObjectStays) {
-  std::vector<std::string> errors;
-  log::SetSink([&](log::Level l, const std::string& line) {
-    if (l == log::Level::Error) errors.push_back(line);
-  });
+  LogCapture log;
   {
     World w;
     w.car.transform().setPosition({3, 0, 3});
@@ -174,9 +171,8 @@ TEST(WaypointMover, ARouteWithoutTwoPointsIsReportedAndTheObjectStays) {
     w.Run(1);
     EXPECT_EQ(w.pos(), Vector3(3, 0, 3));
   }
-  log::SetSink(nullptr);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("'FleeingCar'"), std::string::npos) << errors[0];
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_NE(log.errors[0].find("'FleeingCar'"), std::string::npos) << log.errors[0];
 }
 
 }  // namespace
