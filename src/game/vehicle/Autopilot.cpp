@@ -45,6 +45,17 @@ constexpr float kTurnAroundShare = 0.6f;
 // Stopping on the spot, v = sqrt(2 a d): the deceleration planned for (m/s²).
 constexpr float kChaseStopDecel = 3.0f;
 constexpr float kArriveStopDecel = 2.0f;
+// Ramming the fleeing car: a turn sharper than this (degrees) holds the speed to this much
+// over the corner speed (km/h).
+constexpr float kRamSharpTurnDegrees = 25.0f;
+constexpr float kRamTurnOverCornerKmh = 10.0f;
+// Along the roads to the meeting point: planned again this often (seconds); closer than
+// this it waits (metres); it slows to stop this far short of the point (metres), never
+// under this speed (km/h) until it gets there.
+constexpr float kChaseReplanSeconds = 1.0f;
+constexpr float kChaseWaitMetres = 6.0f;
+constexpr float kChaseStopShortMetres = 2.0f;
+constexpr float kChaseLeastKmh = 8.0f;
 
 Vector3 Flat(const Vector3& v) {
   return {v.x, 0, v.z};
@@ -219,24 +230,26 @@ void Autopilot::FixedUpdate() {
       const Vector3 fwd = Flat(transform().forward()).normalized();
       const float angle = Vector3::Angle(fwd, Flat(aim_ - pos).normalized());
       float wanted = chase_.closingSpeedKmh();
-      if (angle > 25) wanted = std::min(wanted, cornerKmh + 10);
+      if (angle > kRamSharpTurnDegrees)
+        wanted = std::min(wanted, cornerKmh + kRamTurnOverCornerKmh);
       Drive(pos, wanted, aim_);
       return;
     }
     // Along the roads to where it can meet the car, planned again as the car moves on.
-    if (route_.empty() || time().time() - plannedAt_ > 1.0f) {
+    if (route_.empty() || time().time() - plannedAt_ > kChaseReplanSeconds) {
       chase_.Plan(pos,
                   [this](const Vector3& from, const Vector3& to) { return RouteLength(from, to); });
       Replan(pos, chase_.meet());
     }
     const float distance = Flat(chase_.meet() - pos).magnitude();
     const float stopKmh =
-        3.6f * std::sqrt(2.0f * kChaseStopDecel * std::max(distance - 2.0f, 0.0f));
-    if (distance < 6.0f) {
+        3.6f * std::sqrt(2.0f * kChaseStopDecel * std::max(distance - kChaseStopShortMetres, 0.0f));
+    if (distance < kChaseWaitMetres) {
       Hold();  // there first: wait for it
       return;
     }
-    Drive(pos, std::min(FollowRoute(pos, chase_.meet(), chaseKmh), std::max(stopKmh, 8.0f)),
+    Drive(pos,
+          std::min(FollowRoute(pos, chase_.meet(), chaseKmh), std::max(stopKmh, kChaseLeastKmh)),
           chase_.meet());
     return;
   }

@@ -11,6 +11,13 @@ namespace kb::game {
 
 namespace {
 
+// Ramming: it steers at where the car will be by the time it closes the gap at this speed
+// (m/s), looking at most this far ahead (seconds).
+constexpr float kRamClosingMetresPerSecond = 10.0f;
+constexpr float kRamMostLeadSeconds = 0.6f;
+// Planning: the car's route is searched for a meeting point in steps of this (seconds).
+constexpr float kPlanStepSeconds = 1.0f;
+
 Vector3 Flat(const Vector3& v) {
   return {v.x, 0, v.z};
 }
@@ -40,8 +47,7 @@ Vector3 ChasePursuit::Ahead(float seconds) const {
 
 void ChasePursuit::Plan(const Vector3& from, const RouteLength& length) {
   // The earliest moment the car is somewhere the player's car can be by then.
-  const float step = 1.0f;
-  for (float t = 0; t <= horizonSeconds; t += step) {
+  for (float t = 0; t <= horizonSeconds; t += kPlanStepSeconds) {
     const Vector3 p = Ahead(t);
     const float way = length ? length(from, p) : Flat(p - from).magnitude();
     if (way / travelSpeed + travelMargin <= t) {
@@ -54,7 +60,7 @@ void ChasePursuit::Plan(const Vector3& from, const RouteLength& length) {
 
 Vector3 ChasePursuit::ram(const Vector3& from) const {
   const float distance = Flat(target() - from).magnitude();
-  return Ahead(std::min(distance / 10.0f, 0.6f));
+  return Ahead(std::min(distance / kRamClosingMetresPerSecond, kRamMostLeadSeconds));
 }
 
 float ChasePursuit::closingSpeedKmh() const {
