@@ -1,5 +1,7 @@
 #include "game/vehicle/CameraViews.h"
 
+#include <cmath>
+
 #include "game/core/tags.h"
 #include "game/vehicle/FollowCamera.h"
 #include "platform/input/input_state.h"
@@ -17,6 +19,13 @@ const char* CameraViews::ViewName(int view) {
     default:
       return "CHASE";
   }
+}
+
+float CameraViews::CabinFieldOfView(float aspect) const {
+  constexpr float kWide = 16.0f / 9.0f, kDegrees = 57.29578f;
+  if (!(aspect > 0) || aspect >= kWide) return cabinFieldOfView;
+  const float halfTan = std::tan(cabinFieldOfView * 0.5f / kDegrees) * kWide / aspect;
+  return 2.0f * std::atan(halfTan) * kDegrees;
 }
 
 void CameraViews::Start() {
@@ -48,7 +57,7 @@ void CameraViews::Apply() {
   if (FollowCamera* follow = gameObject().GetComponent<FollowCamera>())
     follow->setEnabled(view_ == kChase);
   if (Camera* cam = gameObject().GetComponent<Camera>()) {
-    cam->fieldOfView = view_ == kCabin ? cabinFieldOfView : chaseFieldOfView_;
+    cam->fieldOfView = view_ == kCabin ? CabinFieldOfView(cam->aspect()) : chaseFieldOfView_;
     cam->nearClipPlane = view_ == kCabin ? cabinNearPlane : chaseNearPlane_;
   }
   if (label) label->text = ViewName(view_);
@@ -96,6 +105,9 @@ void CameraViews::LateUpdate() {
   PlaceArrow(*car);
   if (view_ == kChase) return;  // the follow camera has it
   if (view_ == kCabin) {
+    // The window may have changed its shape.
+    if (Camera* cam = gameObject().GetComponent<Camera>())
+      cam->fieldOfView = CabinFieldOfView(cam->aspect());
     Transform* eyes = car->Find(cabinPoint);
     const Vector3 at = eyes ? eyes->position() : car->position() + car->up() * 1.2f;
     transform().SetPositionAndRotation(at, car->rotation() * Quaternion::Euler(cabinPitch, 0, 0));

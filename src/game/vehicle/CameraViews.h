@@ -34,7 +34,10 @@ class CameraViews : public Behaviour {
   Vector2 cabinSpeedometerAnchor{0, 1};
   Vector2 cabinSpeedometerPosition{160, -300};
   /// Cabin view: degrees the view looks down from the car's nose, its field of view and its
-  /// near plane, metres (close enough for the wheel).
+  /// near plane, metres (close enough for the wheel). The field of view is the vertical one
+  /// on a 16:9 screen or a wider one; a narrower screen (4:3) opens it up so that it sees
+  /// as far to the sides, and the wheel and the hands take no more of its width, leaving
+  /// the on-screen pedals and arrows room beside them.
   float cabinPitch = 7.0f;
   float cabinFieldOfView = 68.0f;
   float cabinNearPlane = 0.05f;
@@ -44,6 +47,9 @@ class CameraViews : public Behaviour {
   float highSmoothTime = 0.35f;
 
   int view() const { return view_; }
+  /// The cabin view's vertical field of view, degrees, on a screen of width / height
+  /// `aspect`.
+  float CabinFieldOfView(float aspect) const;
   /// Switches to `view` (out of range reads as the chase view) and stores it.
   void SetView(int view);
   /// The next view in turn: chase, cabin, high, chase...

@@ -55,14 +55,17 @@ DrivingControls& DrivingControls::Build(Engine& engine, GameObject& canvasObject
                     const std::shared_ptr<Sprite>& sprite) {
     return Ref<HoldButton>(&place(name, anchor, pos, size, sprite).AddComponent<HoldButton>());
   };
-  controls.leftButton = button("Left", {0, 0}, {180, 170}, {220, 220}, look.left);
-  controls.rightButton = button("Right", {0, 0}, {440, 170}, {220, 220}, look.right);
+  // Each group keeps within about 510 canvas units of its corner, the handbrake low over
+  // the brake, so that from the driver's seat none of them covers the wheel or the driver's
+  // hands, down to a 4:3 screen, and the handbrake stays under the corner map up to 21:9.
+  controls.leftButton = button("Left", {0, 0}, {150, 170}, {220, 220}, look.left);
+  controls.rightButton = button("Right", {0, 0}, {390, 170}, {220, 220}, look.right);
   controls.gasButton = button("Gas", {1, 0}, {-170, 210}, {200, 320}, look.gas);
-  controls.brakeButton = button("Brake", {1, 0}, {-410, 160}, {220, 220}, look.brake);
-  controls.handbrakeButton = button("Handbrake", {1, 0}, {-410, 400}, {160, 160}, look.handbrake);
+  controls.brakeButton = button("Brake", {1, 0}, {-395, 160}, {220, 220}, look.brake);
+  controls.handbrakeButton = button("Handbrake", {1, 0}, {-395, 360}, {160, 160}, look.handbrake);
   controls.secondBrakeButton = button("Brake2", {1, 0}, {-170, 210}, {200, 320}, look.brake);
   controls.secondBrakeButton->gameObject().SetActive(false);
-  GameObject& w = place("SteeringWheel", {0, 0}, {310, 270}, {420, 420}, look.wheel);
+  GameObject& w = place("SteeringWheel", {0, 0}, {215, 235}, {360, 360}, look.wheel);
   controls.wheel = Ref<SteeringWheel>(&w.AddComponent<SteeringWheel>());
   w.SetActive(false);
   return controls;

@@ -3,6 +3,8 @@
 // at 16:9, 4:3 and 21:9.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,10 +12,18 @@
 #include "content/gameplay/minimap.h"
 #include "content/scenes/driving_run.h"
 #include "game/vehicle/Autopilot.h"
+#include "game/vehicle/CameraViews.h"
+#include "game/vehicle/SteeringWheelRotation.h"
 #include "platform/input/input_state.h"
 #include "platform/packages/ads/ad_overlay.h"
 #include "platform/packages/ads/ad_service.h"
+#include "platform/packages/vehicle/car_controller.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/driving_controls.h"
 #include "platform/ui/rect_transform.h"
 
 namespace kb::test {
@@ -35,6 +45,11 @@ const std::vector<std::string> kHud = {
     "Hud/HurryText",          "Hud/PauseButton",    "Hud/ControlSwitch",
     "Hud/ControlSwitch/Name", "Hud/CameraButton",   "Hud/CameraButton/Name",
     "Hud/Speedometer",        "Hud/Minimap"};
+// The on-screen controls, all of them (one scheme shows some at a time).
+const std::vector<std::string> kControls = {
+    "DrivingControls/Left",         "DrivingControls/Right",     "DrivingControls/Gas",
+    "DrivingControls/Brake",        "DrivingControls/Handbrake", "DrivingControls/Brake2",
+    "DrivingControls/SteeringWheel"};
 // The messages it shows for a moment while driving.
 const std::vector<std::string> kMessages = {"PickDropHint", "SpeedTrapMessage", "ParkingRing",
                                             "Hud/Notice"};
@@ -106,6 +121,9 @@ TEST_F(HudLayout, NoHudElementIsUnderABannerWhereverItStandsNorUnderAnother) {
       }
       for (const std::string& m : kMessages)
         EXPECT_FALSE(Overlap(a, RectOf(m))) << s.name << ": " << kHud[i] << " and " << m;
+      for (const std::string& c : kControls)
+        EXPECT_FALSE(Overlap(a, RectOf(c))) << s.name << ": " << kHud[i] << " " << Describe(a)
+                                            << " and " << c << " " << Describe(RectOf(c));
     }
     for (AdPosition position : kBannerPositions) {
       AdOverlay banner = AdOverlay::Banner(run_->engine(), adverts, AdCreative{}, position,
@@ -152,6 +170,81 @@ TEST_F(HudLayout, EveryPanelsPartsKeepApartInsideItsCardOnTheScreen) {
       }
     }
   }
+}
+
+// From the driver's seat, at full lock either way, no on-screen control (arrows, pedals,
+// handbrake, or the steering wheel of that scheme) lies over the cabin's wheel or the
+// driver's hands, at 16:9, 4:3 and 21:9.
+TEST_F(HudLayout, InTheCabinViewTheControlsKeepOffTheWheelAndTheHandsAtFullLock) {
+  Engine& e = run_->engine();
+  ASSERT_TRUE(run_->Click(kObjectiveOk));
+  GameObject& car = run_->car();
+  car.GetComponent<game::Autopilot>()->setEnabled(false);
+  auto* controller = car.GetComponent<CarController>();
+  controller->playerControlled = false;
+  auto* views = e.FindObjectOfType<game::CameraViews>();
+  ASSERT_TRUE(views);
+  views->SetView(game::CameraViews::kCabin);
+  auto* turn = car.GetComponent<game::SteeringWheelRotation>();
+  ASSERT_TRUE(turn);
+  Transform* wheel = car.transform().Find("Cabin/SteeringWheel");
+  ASSERT_TRUE(wheel);
+  auto* controls = e.FindObjectOfType<DrivingControls>(true);
+  ASSERT_TRUE(controls);
+  run_->Run(0.5);  // the car settles on its springs
+  std::vector<MeshRenderer*> hands;
+  for (MeshRenderer* r : car.GetComponentsInChildren<MeshRenderer>())
+    if (r->gameObject().name().find("Hand") != std::string::npos ||
+        r->gameObject().name().find("Fingers") != std::string::npos)
+      hands.push_back(r);
+  ASSERT_EQ(hands.size(), 4u);
+
+  for (float steer : {-1.0f, 1.0f}) {
+    controller->input = DriverInput{};
+    controller->input.steer = steer;
+    controller->input.handbrake = true;
+    ASSERT_TRUE(run_->RunUntil([&] { return turn->steerWheelAngle * steer > 300; }, 5.0));
+    for (const Screen& s : kScreens) {
+      kb::Screen::SetSize(static_cast<int>(s.pixels.x), static_cast<int>(s.pixels.y));
+      SizeScreen(s.pixels);
+      Camera* cam = Camera::main(e);
+      ASSERT_TRUE(cam);
+      views->LateUpdate();  // the view follows the screen's shape
+      // The rim, point by point, and each hand's box, on the screen.
+      std::vector<std::pair<std::string, UiRect>> drawn;
+      for (int deg = 0; deg < 360; deg += 10) {
+        const float a = deg * 3.14159265f / 180.0f;
+        const Vector3 p = cam->WorldToScreenPoint(
+            wheel->TransformPoint({0.19f * std::cos(a), 0, 0.19f * std::sin(a)}));
+        drawn.push_back({"the rim at " + std::to_string(deg), {p.x, p.y, 0, 0}});
+      }
+      for (MeshRenderer* r : hands) {
+        const Bounds b = r->gameObject().GetComponent<MeshFilter>()->mesh()->bounds();
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (int c = 0; c < 8; ++c) {
+          const Vector3 corner{c & 1 ? b.max.x : b.min.x, c & 2 ? b.max.y : b.min.y,
+                               c & 4 ? b.max.z : b.min.z};
+          const Vector3 p = cam->WorldToScreenPoint(r->transform().TransformPoint(corner));
+          lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+          hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        drawn.push_back({r->gameObject().name(), {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}});
+      }
+      for (bool wheelScheme : {false, true}) {
+        controls->ShowWheel(wheelScheme);
+        for (Transform* t : controls->transform().children()) {
+          if (!t->gameObject().activeInHierarchy()) continue;
+          const UiRect c = t->gameObject().GetComponent<RectTransform>()->screenRect();
+          for (const auto& [what, where] : drawn)
+            EXPECT_FALSE(Overlap(c, where) || (where.width == 0 && Inside(where, c)))
+                << s.name << ", steer " << steer << ": " << t->gameObject().name() << " "
+                << Describe(c) << " over " << what << " " << Describe(where);
+        }
+      }
+      controls->ShowWheel(false);
+    }
+  }
+  kb::Screen::SetSize(1920, 1080);
 }
 
 }  // namespace
