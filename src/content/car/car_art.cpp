@@ -70,8 +70,10 @@ CarArt::CarArt() {
   glass = Lit("CarGlass", Color::rgb8(34, 44, 58, 110), 0.9f);
   glass->setRenderMode(RenderMode::Transparent);
   glass->setCullMode(CullMode::Off);
-  headlight = Glowing("CarHeadlight", Color::rgb8(235, 240, 250), {0.5f, 0.5f, 0.45f, 1});
-  taillight = Glowing("CarTaillight", Color::rgb8(150, 10, 12), {0.35f, 0.02f, 0.02f, 1});
+  // Lamp lenses lit by the sun, glowing a little by day and brightly at night (the
+  // night switch below changes what they give off).
+  headlight = Lit("CarHeadlight", Color::rgb8(220, 226, 232), 0.9f);
+  taillight = Lit("CarTaillight", Color::rgb8(165, 18, 22), 0.8f);
   interior = Lit("CarInterior", Color::rgb8(44, 42, 40), 0.05f);
   tyre = Lit("CarTyre", Color::rgb8(22, 22, 24), 0.05f);
   chrome = Lit("CarChrome", Color::rgb8(190, 195, 200), 0.9f);
@@ -90,6 +92,21 @@ CarArt::CarArt() {
   night_.materials.push_back(headlightBeam);
   night_.day.push_back(dark);
   night_.night.push_back(DrawBeamTexture());
+  const struct {
+    std::shared_ptr<Material> lamp;
+    Color day, night;
+  } lamps[] = {{headlight, {0.14f, 0.14f, 0.13f, 1}, {1.0f, 0.96f, 0.84f, 1}},
+               {taillight, {0.1f, 0.01f, 0.01f, 1}, {0.95f, 0.07f, 0.05f, 1}}};
+  for (const auto& l : lamps) {
+    auto day = std::make_shared<Texture2D>(4, 4, l.day);
+    day->setName(l.lamp->name() + "Day");
+    auto lit = std::make_shared<Texture2D>(4, 4, l.night);
+    lit->setName(l.lamp->name() + "Night");
+    l.lamp->SetTexture("_EmissionMap", day);
+    night_.materials.push_back(l.lamp);
+    night_.day.push_back(day);
+    night_.night.push_back(lit);
+  }
   // The dashboard's glow at night: each cabin material gives off a share of its own colour.
   for (const auto& [m, share] : {std::pair{interior, 0.9f}, std::pair{cabinWheel, 0.9f},
                                  std::pair{driverSleeve, 0.45f}, std::pair{driverSkin, 0.3f}}) {

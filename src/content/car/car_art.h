@@ -28,8 +28,8 @@ class CarArt {
   /// Shared by both cars.
   std::shared_ptr<Material> trim;       ///< "CarTrim": bumpers, grille, mirrors
   std::shared_ptr<Material> glass;      ///< "CarGlass"
-  std::shared_ptr<Material> headlight;  ///< "CarHeadlight": always a little lit
-  std::shared_ptr<Material> taillight;  ///< "CarTaillight"
+  std::shared_ptr<Material> headlight;  ///< "CarHeadlight": a little lit by day, bright at night
+  std::shared_ptr<Material> taillight;  ///< "CarTaillight": the same in red
   std::shared_ptr<Material> interior;   ///< "CarInterior": seats, dashboard
   std::shared_ptr<Material> tyre;       ///< "CarTyre"
   std::shared_ptr<Material> chrome;     ///< "CarChrome"
@@ -47,7 +47,7 @@ class CarArt {
   /// The default rim design.
   std::shared_ptr<Texture2D> rimTexture;
 
-  /// The headlight beam's and the cabin's materials with their day and night textures
+  /// The headlight beam's, the lamps' and the cabin's materials with their day and night textures
   /// (add them to the city's list for the night-texture switcher).
   const NightSwitch& nightSwitch() const { return night_; }
 

@@ -2,6 +2,7 @@
 
 #include "content/car/car_meshes.h"
 #include "content/car/wheel_model.h"
+#include "game/vehicle/CameraViews.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
@@ -16,7 +17,8 @@ CarMeshes::CarMeshes()
       arrow(MakeArrowMesh()),
       beaconBase(MakeBeaconBaseMesh()),
       beaconLens(MakeBeaconLensMesh()),
-      beam(MakeBeamMesh()) {}
+      beam(MakeBeamMesh()),
+      mirrors(MakeCarMirrors()) {}
 
 namespace {
 
@@ -34,6 +36,10 @@ GameObject& AddBody(Engine& e, Transform& root, const CarMeshes& m, const CarArt
                     std::shared_ptr<Material> paint) {
   GameObject& body = e.CreateObject("Body", &root);
   Draw(body, m.shell, {std::move(paint), art.trim, art.glass, art.headlight, art.taillight});
+  // The door mirrors, seen only from outside the car.
+  GameObject& mirrors = e.CreateObject("Mirrors", &body.transform());
+  mirrors.setLayer(game::CameraViews::kOutsideOnlyLayer);
+  Draw(mirrors, m.mirrors, {art.trim, art.chrome});
   BoxCollider& box = body.AddComponent<BoxCollider>();
   box.setCenter({0, 0.62f, 0});
   box.setSize({1.8f, 0.72f, 4.3f});

@@ -1,68 +1,15 @@
 #include "content/car/car_meshes.h"
 
 #include <cmath>
-#include <functional>
 #include <vector>
 
+#include "content/car/car_body_builder.h"
+#include "content/car/player_car.h"
 #include "content/world/mesh_builder.h"
 
 namespace kb::content {
 
 namespace {
-
-struct Station {
-  float z;
-  std::vector<Vector2> section;  // x, y round the section
-};
-
-// Joins cross-sections along z with quads. `slotOf(station, edge)` picks each quad's
-// sub-mesh (-1 leaves it out); `closed` joins the section's last point to its first.
-void Loft(MeshBuilder& b, const std::vector<Station>& st, bool closed,
-          const std::function<int(size_t, size_t)>& slotOf) {
-  for (size_t i = 0; i + 1 < st.size(); ++i) {
-    const auto& s0 = st[i].section;
-    const auto& s1 = st[i + 1].section;
-    const size_t n = s0.size();
-    Vector3 centre;
-    for (size_t k = 0; k < n; ++k)
-      centre += Vector3(s0[k].x + s1[k].x, s0[k].y + s1[k].y, st[i].z + st[i + 1].z) * 0.5f;
-    centre = centre / static_cast<float>(n);
-    for (size_t k = 0; k < (closed ? n : n - 1); ++k) {
-      int slot = slotOf(i, k);
-      if (slot < 0) continue;
-      size_t k1 = (k + 1) % n;
-      Vector3 a{s0[k].x, s0[k].y, st[i].z}, bb{s1[k].x, s1[k].y, st[i + 1].z},
-          c{s1[k1].x, s1[k1].y, st[i + 1].z}, d{s0[k1].x, s0[k1].y, st[i].z};
-      Vector3 nrm = Vector3::Cross(bb - a, d - a);
-      if (nrm.sqrMagnitude() < 1e-10f) nrm = Vector3::Cross(c - d, a - d);
-      nrm = nrm.normalized();
-      Vector3 mid = (a + bb + c + d) * 0.25f;
-      if (Vector3::Dot(nrm, mid - centre) < 0) nrm = -nrm;
-      b.Quad(slot, a, bb, c, d, nrm, {a.x, a.y}, {bb.x, bb.y}, {c.x, c.y}, {d.x, d.y});
-    }
-  }
-}
-
-// A fan over a closed section (an end of the body).
-void Cap(MeshBuilder& b, int slot, const Station& s, float facing) {
-  Vector3 centre;
-  for (const Vector2& p : s.section) centre += Vector3(p.x, p.y, s.z);
-  centre = centre / static_cast<float>(s.section.size());
-  const Vector3 n{0, 0, facing};
-  for (size_t k = 0; k < s.section.size(); ++k) {
-    const Vector2 &p = s.section[k], &q = s.section[(k + 1) % s.section.size()];
-    b.Triangle(slot, centre, {p.x, p.y, s.z}, {q.x, q.y, s.z}, n, {0.5f, 0.5f}, {p.x, p.y},
-               {q.x, q.y});
-  }
-}
-
-// The body's section: a box with rounded top corners and a chamfered bottom.
-std::vector<Vector2> BodySection(float w, float bottom, float top) {
-  return {{-w, bottom + 0.06f}, {-w, top - 0.12f},   {-w + 0.07f, top - 0.03f},
-          {-w + 0.2f, top},     {w - 0.2f, top},     {w - 0.07f, top - 0.03f},
-          {w, top - 0.12f},     {w, bottom + 0.06f}, {w - 0.06f, bottom},
-          {-w + 0.06f, bottom}};
-}
 
 void Torus(MeshBuilder& b, int slot, const Placement& at, float ringR, float tubeR, int ringSeg,
            int tubeSeg) {
@@ -90,58 +37,23 @@ void Torus(MeshBuilder& b, int slot, const Placement& at, float ringR, float tub
 
 std::shared_ptr<Mesh> MakeCarShell() {
   MeshBuilder b(kShellSlots);
-  // Rear to front: half width, bottom and top of the body; the bottom lifts over the wheels.
-  const struct {
-    float z, w, bottom, top;
-  } body[] = {
-      {-2.17f, 0.80f, 0.32f, 0.80f}, {-2.06f, 0.88f, 0.25f, 0.90f}, {-1.78f, 0.90f, 0.24f, 0.93f},
-      {-1.73f, 0.90f, 0.56f, 0.93f}, {-0.87f, 0.90f, 0.56f, 0.94f}, {-0.82f, 0.90f, 0.24f, 0.94f},
-      {0.82f, 0.90f, 0.24f, 0.94f},  {0.87f, 0.90f, 0.56f, 0.93f},  {1.73f, 0.90f, 0.56f, 0.89f},
-      {1.78f, 0.90f, 0.26f, 0.87f},  {2.06f, 0.86f, 0.28f, 0.78f},  {2.18f, 0.78f, 0.34f, 0.70f},
-  };
-  std::vector<Station> shell;
-  for (const auto& s : body) shell.push_back({s.z, BodySection(s.w, s.bottom, s.top)});
-  Loft(b, shell, true, [](size_t, size_t edge) {
-    // The two bottom edges are the underside: dark.
-    return edge >= 8 ? kShellTrim : kShellPaint;
-  });
-  Cap(b, kShellPaint, shell.front(), -1);
-  Cap(b, kShellPaint, shell.back(), 1);
-
-  // The glasshouse: rear window, roof, windscreen; glass all round but the roof.
-  const struct {
-    float z, wb, top, wt;
-  } cabin[] = {{-1.62f, 0.84f, 0.95f, 0.72f},
-               {-1.02f, 0.84f, 1.40f, 0.66f},
-               {0.28f, 0.86f, 1.42f, 0.66f},
-               {1.18f, 0.87f, 0.95f, 0.74f}};
-  std::vector<Station> house;
-  for (const auto& s : cabin)
-    house.push_back({s.z, {{-s.wb, 0.92f}, {-s.wt, s.top}, {s.wt, s.top}, {s.wb, 0.92f}}});
-  Loft(b, house, false, [](size_t station, size_t edge) {
-    if (edge == 1 && station == 1) return static_cast<int>(kShellPaint);  // the roof
-    return static_cast<int>(kShellGlass);
-  });
-  // Pillars between the windows, in paint, lying on the side glass: at z = -0.38 the glass
-  // runs from x = 0.85 at the sill (y = 0.92) in to 0.66 under the roof (y = 1.41).
-  const float sill = 0.92f, roof = 1.41f, outer = 0.85f, inner = 0.66f;
-  const float lean = std::atan2(outer - inner, roof - sill) * Mathf::Rad2Deg;
-  const float pillarLength = std::hypot(outer - inner, roof - sill);
-  for (int side = -1; side <= 1; side += 2) {
-    const Vector3 mid{side * ((outer + inner) * 0.5f + 0.015f), (sill + roof) * 0.5f, -0.38f};
-    b.Box(kShellPaint, Placement(mid, Quaternion::Euler(0, 0, side * lean)),
-          {0.05f, pillarLength - 0.02f, 0.12f});
-  }
-  // Lights, grille, bumpers and mirrors.
-  for (int side = -1; side <= 1; side += 2) {
-    b.Box(kShellHeadlight, Placement({side * 0.56f, 0.62f, 2.15f}), {0.34f, 0.12f, 0.08f});
-    b.Box(kShellTaillight, Placement({side * 0.6f, 0.7f, -2.17f}), {0.34f, 0.12f, 0.1f});
-    b.Box(kShellTrim, Placement({side * 0.95f, 0.98f, 0.86f}), {0.14f, 0.1f, 0.16f});
-  }
-  b.Box(kShellTrim, Placement({0, 0.5f, 2.2f}), {0.8f, 0.14f, 0.04f});
-  b.Box(kShellTrim, Placement({0, 0.38f, 2.16f}), {1.62f, 0.14f, 0.14f});
-  b.Box(kShellTrim, Placement({0, 0.4f, -2.16f}), {1.62f, 0.14f, 0.12f});
+  CarBodyTargets t;
+  t[CarPart::Paint] = {&b, kShellPaint};
+  t[CarPart::Trim] = {&b, kShellTrim};
+  t[CarPart::Glass] = {&b, kShellGlass};
+  t[CarPart::Headlamp] = {&b, kShellHeadlight};
+  t[CarPart::Taillamp] = {&b, kShellTaillight};
+  BuildCarBody(PlayerSaloonShape(), t, car_parts::kRideHeight);
   return b.Build("CarShell");
+}
+
+std::shared_ptr<Mesh> MakeCarMirrors() {
+  MeshBuilder b(kMirrorSlots);
+  CarBodyTargets t;
+  t[CarPart::Mirror] = {&b, kMirrorHousing};
+  t[CarPart::MirrorGlass] = {&b, kMirrorGlass};
+  BuildCarBody(PlayerSaloonShape(), t, car_parts::kRideHeight);
+  return b.Build("CarMirrors");
 }
 
 std::shared_ptr<Mesh> MakeCarInterior() {
@@ -153,7 +65,9 @@ std::shared_ptr<Mesh> MakeCarInterior() {
   }
   b.Box(0, Placement({0, 0.62f, -1.05f}), {1.4f, 0.14f, 0.5f});
   b.Box(0, Placement({0, 0.92f, -1.3f}, Quaternion::Euler(-15, 0, 0)), {1.4f, 0.55f, 0.12f});
-  b.Box(0, Placement({0, 0.93f, 0.92f}), {1.56f, 0.18f, 0.4f});
+  // The dashboard, under the windscreen's slope; the lining under the roof.
+  b.Box(0, Placement({0, 0.93f, 0.85f}), {1.56f, 0.18f, 0.3f});
+  b.Box(0, Placement({0, 1.445f, -0.4f}), {1.24f, 0.02f, 1.1f});
   // A trim floor over the body's top between the back window and the dashboard, so that
   // from the driver's seat the view down is the cabin, not the painted shell.
   b.Box(0, Placement({0, 0.955f, -0.45f}), {1.66f, 0.03f, 2.34f});

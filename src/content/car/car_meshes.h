@@ -18,10 +18,15 @@ enum CarShellSlot {
   kShellSlots
 };
 
-/// A saloon's body and glasshouse, 4.35 m long and 1.8 m wide, with wheel arches over
-/// wheels at z = +-1.3, bumpers, lights and mirrors.
+/// Sub-meshes of the door mirrors, in this order.
+enum CarMirrorSlot { kMirrorHousing, kMirrorGlass, kMirrorSlots };
+
+/// The player's saloon (PlayerSaloonShape), 4.35 m long and 1.8 m wide, with wheel
+/// arches over wheels at z = +-1.3, bumpers, lamps, mirrors and see-through windows.
 std::shared_ptr<Mesh> MakeCarShell();
-/// Seats, rear bench and dashboard (one sub-mesh).
+/// The two door mirrors of the player's saloon (dark housing and stalk, glass).
+std::shared_ptr<Mesh> MakeCarMirrors();
+/// Seats, rear bench, dashboard and roof lining (one sub-mesh).
 std::shared_ptr<Mesh> MakeCarInterior();
 /// A wheel of radius 0.33 and width 0.22 lying along X: sub-mesh 0 the tread, 1 the two
 /// faces with the rim picture.

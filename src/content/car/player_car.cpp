@@ -25,7 +25,7 @@ MeshRenderer& Draw(GameObject& go, std::shared_ptr<Mesh> mesh, std::shared_ptr<M
 
 GameObject& AddBeacon(Engine& e, Transform& root, const CarMeshes& m, const CarArt& art) {
   GameObject& beacon = e.CreateObject("Beacon", &root);
-  beacon.transform().setLocalPosition({0, 1.42f, -0.35f});
+  beacon.transform().setLocalPosition({0, 1.46f, -0.35f});
   Draw(beacon, m.beaconBase, art.trim);
   GameObject& red = e.CreateObject("LensRed", &beacon.transform());
   red.transform().setLocalPosition({-0.27f, 0.06f, 0});

@@ -175,14 +175,20 @@ bool TrafficManager::TrySpawn() {
     box.setCenter({0, m.size.y / 2, 0});
     const std::pair<const char*, std::pair<std::shared_ptr<Mesh>, std::shared_ptr<Material>>>
         parts[] = {{"Body", {m.body, models_->body}},
+                   {"Trim", {m.trim, models_->body}},
                    {"Glass", {m.glass, models_->glass}},
                    {"Lamps", {m.lamps, models_->lamps}}};
-    for (const auto& [name, part] : parts) {
+    auto addPart = [&](const char* name, const std::shared_ptr<Mesh>& mesh,
+                       const std::shared_ptr<Material>& material) -> GameObject& {
       GameObject& child = engine().CreateObject(name, &go.transform());
       child.setLayer(layer_);
-      child.AddComponent<MeshFilter>().setSharedMesh(part.first);
-      child.AddComponent<MeshRenderer>().setSharedMaterial(part.second);
-    }
+      child.AddComponent<MeshFilter>().setSharedMesh(mesh);
+      child.AddComponent<MeshRenderer>().setSharedMaterial(material);
+      return child;
+    };
+    for (const auto& [name, part] : parts) addPart(name, part.first, part.second);
+    for (const Vector3& at : m.wheels)
+      addPart("Wheel", m.wheel, models_->body).transform().setLocalPosition(at);
     auto& car = go.AddComponent<TrafficCar>();
     car.cruise = rnd.Range(slowest, fastest);
     Place(car, lane, along);

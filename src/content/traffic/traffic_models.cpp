@@ -1,67 +1,67 @@
 #include "content/traffic/traffic_models.h"
 
+#include <algorithm>
+
+#include "content/car/car_body_builder.h"
 #include "content/world/mesh_builder.h"
 
 namespace kb::content {
 
 namespace {
 
-struct Shape {
-  float length, width, bodyHeight;
-  /// Cabin: its length, height over the body, and how far its middle sits behind the car's.
-  float cabinLength, cabinHeight, cabinBack;
-};
-
-Shape ShapeOf(TrafficKind k) {
+CarShape ShapeOf(TrafficKind k) {
   switch (k) {
     case TrafficKind::Hatchback:
-      return {3.9f, 1.7f, 0.75f, 2.0f, 0.62f, 0.45f};
+      return HatchbackShape();
     case TrafficKind::Saloon:
-      return {4.6f, 1.8f, 0.72f, 2.3f, 0.58f, 0.15f};
+      return TrafficSaloonShape();
     case TrafficKind::Van:
-      return {4.9f, 1.9f, 0.95f, 3.5f, 0.95f, 0.55f};
+      return VanShape();
   }
-  return {4, 1.7f, 0.75f, 2, 0.6f, 0.3f};
+  return TrafficSaloonShape();
+}
+
+std::shared_ptr<Mesh> Wheel(float radius, const std::string& name) {
+  MeshBuilder b(1);
+  const float width = 0.2f;
+  b.SetColor({0.07f, 0.07f, 0.08f, 1});
+  b.Wheel(0, 0, Placement(), radius, width, 12);
+  // A pale hub on each face.
+  b.SetColor({0.62f, 0.64f, 0.67f, 1});
+  for (int side = -1; side <= 1; side += 2)
+    b.Cylinder(0, Placement({side * width * 0.5f, 0, 0}, Quaternion::Euler(0, 0, -90.0f * side)),
+               radius * 0.6f, 0.01f, 10, true);
+  return b.Build(name);
 }
 
 TrafficModel Build(TrafficKind kind, const Color& paint) {
-  const Shape s = ShapeOf(kind);
-  const float ground = 0.28f;  // underside of the body
-  const float wheelR = 0.33f;
-  MeshBuilder body(1), glass(1), lamps(1);
-  const Color trim{0.12f, 0.12f, 0.13f, 1};
-  // Body and cabin in the paint.
-  body.SetColor(paint);
-  body.Box(0, Placement({0, ground + s.bodyHeight / 2, 0}), {s.width, s.bodyHeight, s.length});
-  body.Box(0, Placement({0, ground + s.bodyHeight + s.cabinHeight / 2, -s.cabinBack}),
-           {s.width - 0.16f, s.cabinHeight, s.cabinLength});
-  // Bumpers and tyres in dark trim.
-  body.SetColor(trim);
-  for (float z : {s.length / 2, -s.length / 2})
-    body.Box(0, Placement({0, ground + 0.18f, z}), {s.width + 0.04f, 0.26f, 0.16f});
-  const float wx = s.width / 2 - 0.08f, wz = s.length / 2 - 0.75f;
-  for (float x : {-wx, wx})
-    for (float z : {-wz, wz})
-      body.Box(0, Placement({x, wheelR, z}), {0.24f, wheelR * 2, wheelR * 2});
-  // Windows all round the cabin, a little proud of it.
-  glass.Box(0, Placement({0, ground + s.bodyHeight + s.cabinHeight * 0.5f, -s.cabinBack}),
-            {s.width - 0.12f, s.cabinHeight * 0.72f, s.cabinLength - 0.12f});
-  // Headlamps at the front, tail lamps at the back (white and red in the vertex colours).
-  const float ly = ground + s.bodyHeight * 0.7f;
-  for (float x : {-(s.width / 2 - 0.3f), s.width / 2 - 0.3f}) {
-    lamps.SetColor({1, 0.97f, 0.85f, 1});
-    lamps.Box(0, Placement({x, ly, s.length / 2 + 0.01f}), {0.34f, 0.14f, 0.06f});
-    lamps.SetColor({0.9f, 0.08f, 0.06f, 1});
-    lamps.Box(0, Placement({x, ly, -s.length / 2 - 0.01f}), {0.3f, 0.14f, 0.06f});
-  }
+  const CarShape s = ShapeOf(kind);
+  MeshBuilder body(1), trim(1), glass(1), lamps(1);
+  CarBodyTargets t;
+  t[CarPart::Paint] = {&body, 0, paint};
+  t[CarPart::Trim] = {&trim, 0, {0.1f, 0.1f, 0.11f, 1}};
+  t[CarPart::Glass] = {&glass, 0, Color::white()};
+  // Headlamps and tail lamps in the lamps' own colours (vertex colours).
+  t[CarPart::Headlamp] = {&lamps, 0, {1, 0.97f, 0.85f, 1}};
+  t[CarPart::Taillamp] = {&lamps, 0, {0.9f, 0.08f, 0.06f, 1}};
+  t[CarPart::Mirror] = t[CarPart::Trim];
+  t[CarPart::MirrorGlass] = {&trim, 0, {0.55f, 0.58f, 0.62f, 1}};
+  BuildCarBody(s, t);
   TrafficModel m;
   m.kind = kind;
   m.paint = paint;
   const std::string name = std::string("Traffic") + TrafficKindName(kind);
   m.body = body.Build(name + "Body");
+  m.trim = trim.Build(name + "Trim");
   m.glass = glass.Build(name + "Glass");
   m.lamps = lamps.Build(name + "Lamps");
-  m.size = {s.width + 0.04f, ground + s.bodyHeight + s.cabinHeight, s.length + 0.16f};
+  m.wheel = Wheel(s.wheelY, name + "Wheel");
+  for (float z : {s.frontAxle, s.rearAxle})
+    for (float x : {-s.track, s.track}) m.wheels.push_back({x, s.wheelY, z});
+  float halfWidth = 0, height = s.belt;
+  for (const CarShape::Point& p : s.halfWidth) halfWidth = std::max(halfWidth, p.value);
+  for (const CarShape::Cabin& c : s.cabin) height = std::max(height, c.top);
+  m.size = {2 * halfWidth + 0.04f, height, s.front - s.rear + 0.1f};
   return m;
 }
 

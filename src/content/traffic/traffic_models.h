@@ -1,7 +1,8 @@
 #pragma once
-// The traffic cars' looks: a hatchback, a saloon and a van, each in a few paints, as small
-// meshes on three shared materials (paint in the vertex colours, glass, lamps) so that the
-// whole traffic is drawn in a handful of batched draws. The lamps glow at night.
+// The traffic cars' looks: a hatchback, a saloon and a van, shaped by the same generator
+// as the player's car, each in a few paints, as small meshes on three shared materials
+// (paint, trim and tyres in the vertex colours; glass; lamps) so that the whole traffic is
+// drawn in a handful of batched draws. The lamps glow at night.
 
 #include <memory>
 #include <string>
@@ -18,7 +19,12 @@ enum class TrafficKind { Hatchback, Saloon, Van };
 struct TrafficModel {
   TrafficKind kind = TrafficKind::Hatchback;
   Color paint;
-  std::shared_ptr<Mesh> body, glass, lamps;
+  /// Drawn with the paint material: the painted shell, the dark trim (bumpers, sills,
+  /// grille) and one wheel (tyre and hub), each small enough to be batched.
+  std::shared_ptr<Mesh> body, trim, wheel;
+  std::shared_ptr<Mesh> glass, lamps;
+  /// Wheel centres in the car's space (the root stands on the road), left/right, front/rear.
+  std::vector<Vector3> wheels;
   /// Outer size of the car, metres (x across, y up, z along).
   Vector3 size;
 };

@@ -59,6 +59,8 @@ void CameraViews::Apply() {
   if (Camera* cam = gameObject().GetComponent<Camera>()) {
     cam->fieldOfView = view_ == kCabin ? CabinFieldOfView(cam->aspect()) : chaseFieldOfView_;
     cam->nearClipPlane = view_ == kCabin ? cabinNearPlane : chaseNearPlane_;
+    constexpr uint32_t outside = 1u << kOutsideOnlyLayer;
+    cam->cullingMask = view_ == kCabin ? cam->cullingMask & ~outside : cam->cullingMask | outside;
   }
   if (label) label->text = ViewName(view_);
   PlaceSpeedometer();

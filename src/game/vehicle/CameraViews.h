@@ -14,6 +14,9 @@ class CameraViews : public Behaviour {
 
  public:
   static constexpr int kChase = 0, kCabin = 1, kHigh = 2, kViewCount = 3;
+  /// Objects on this layer are parts of the car seen only from outside: the cabin view
+  /// leaves them out (the door mirrors would stand in the driver's view as blocks).
+  static constexpr int kOutsideOnlyLayer = 10;
   /// The stored key of the chosen view.
   static constexpr const char* kStoredKey = "CameraView";
 

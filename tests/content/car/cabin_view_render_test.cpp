@@ -2,7 +2,8 @@
 // and both of the driver's hands are on screen in front of the driver, each seen (hiding
 // it changes the frame where it should be) in its own colours, and the windscreen lets the
 // road through; the body's paint does not show inside and the direction arrow stays small,
-// out over the road. With KB_RENDER_TEST_SHOTS=<folder> the frame is also written there.
+// out over the road; the door mirrors and the roof stay out of the view. With
+// KB_RENDER_TEST_SHOTS=<folder> the frame is also written there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -146,6 +147,27 @@ TEST_P(CabinView, AtFullLockTheWheelAndBothHandsAreDrawnThroughClearGlass) {
       for (int x = 0; x < kW; ++x)
         if (ColorDistance(PixelAt(full, x, y), PixelAt(hidden, x, y)) >= 0.08f) ++changed;
     EXPECT_LT(changed, kW * kH / 40) << "the arrow covers the view ahead";
+  }
+
+  // Nothing of the car's outside stands in the view: the door mirrors are left out of it,
+  // and the roof's edge (its lining under it) is above the view's top, which is the sky.
+  {
+    std::vector<MeshRenderer*> mirrors = c.Part("Mirrors");
+    ASSERT_FALSE(mirrors.empty());
+    for (MeshRenderer* r : mirrors) r->setEnabled(false);
+    c.s.Frame();
+    const PixelImage hidden = c.s.Shot();
+    for (MeshRenderer* r : mirrors) r->setEnabled(true);
+    c.s.Frame();
+    int changed = 0;
+    double top = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        if (ColorDistance(PixelAt(full, x, y), PixelAt(hidden, x, y)) >= 0.08f) ++changed;
+        if (y < kH / 10) top += Luma(PixelAt(full, x, y));
+      }
+    EXPECT_LT(changed, 20) << "a door mirror shows in the cabin view";
+    EXPECT_GT(top / (kW * (kH / 10)), 0.3) << "a dark band along the top of the view";
   }
 
   // The upper middle of the view is the road and sky ahead, lit, not the dark glass.
