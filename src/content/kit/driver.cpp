@@ -90,17 +90,20 @@ GameObject& AddDriver(Engine& e, GameObject& car, std::shared_ptr<Material> slee
   Transform& gripParent = wheelT ? *wheelT : driver.transform();
   auto& h = driver.AddComponent<game::hands>();
   h.anim = Ref<Animator>(animator);
-  // Right hand: 1 just above 3 o'clock, 2 and 3 on the way to the top, 4 and 5 below.
+  // Right hand: 1 just above 3 o'clock, 2 and 3 on the way to the top, 4 below and 5 past
+  // the bottom, at 7 o'clock: at full lock the wheel has carried 5 round to the far side,
+  // clear of the other arm reaching across to the top (with 5 at 6 o'clock that arm
+  // covered half of this hand).
   h.rightIkTarget = Grip(e, gripParent, "RightGrip1", 10, 1);
   h.rightIkTarget2 = Grip(e, gripParent, "RightGrip2", 50, 1);
   h.rightIkTarget3 = Grip(e, gripParent, "RightGrip3", 90, 1);
   h.rightIkTarget4 = Grip(e, gripParent, "RightGrip4", -40, 1);
-  h.rightIkTarget5 = Grip(e, gripParent, "RightGrip5", -90, 1);
+  h.rightIkTarget5 = Grip(e, gripParent, "RightGrip5", -120, 1);
   h.leftIkTarget = Grip(e, gripParent, "LeftGrip1", 10, -1);
   h.leftIkTarget2 = Grip(e, gripParent, "LeftGrip2", 50, -1);
   h.leftIkTarget3 = Grip(e, gripParent, "LeftGrip3", 90, -1);
   h.leftIkTarget4 = Grip(e, gripParent, "LeftGrip4", -40, -1);
-  h.leftIkTarget5 = Grip(e, gripParent, "LeftGrip5", -90, -1);
+  h.leftIkTarget5 = Grip(e, gripParent, "LeftGrip5", -120, -1);
   // Elbows out and down, beside the driver's ribs.
   GameObject& hintL = e.CreateObject("LeftElbowHint", &driver.transform());
   hintL.transform().setLocalPosition({-0.45f, -0.3f, 0.25f});

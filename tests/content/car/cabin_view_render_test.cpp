@@ -1,8 +1,9 @@
 // The cabin view drawn with GL offscreen: with the wheel at full lock, the steering wheel
 // and both of the driver's hands are on screen in front of the driver, each seen (hiding
-// it changes the frame where it should be) in its own colours, and the windscreen lets the
-// road through; the body's paint does not show inside and the direction arrow stays small,
-// out over the road; the door mirrors and the roof stay out of the view. With
+// it changes the frame where it should be) in its own colours, neither hand mostly behind
+// the other arm crossing over it, and the windscreen lets the road through; the body's
+// paint does not show inside and the direction arrow stays small, out over the road; the
+// door mirrors and the roof stay out of the view. With
 // KB_RENDER_TEST_SHOTS=<folder> the frame is also written there.
 #include <gtest/gtest.h>
 
@@ -176,6 +177,56 @@ TEST_P(CabinView, AtFullLockTheWheelAndBothHandsAreDrawnThroughClearGlass) {
   for (int y = kH / 5; y < kH * 2 / 5; ++y)
     for (int x = kW / 3; x < kW * 2 / 3; ++x, ++n) luma += Luma(PixelAt(full, x, y));
   EXPECT_GT(luma / n, 0.25) << "the windscreen shows the world ahead";
+}
+
+// Hand over hand at full lock one arm crosses in front of the other: it may pass over the
+// other hand's wrist but leaves most of that hand in sight.
+TEST_P(CabinView, AtFullLockTheCrossingArmLeavesTheOtherHandInSight) {
+  const float steer = GetParam();
+  Cabin c;
+  KB_SKIP_WITHOUT_GL(c.s);
+  c.Build(steer);
+  for (int i = 0; i < 240 && std::fabs(c.wheel->steerWheelAngle) < 300; ++i) c.s.Frame();
+  ASSERT_GT(c.wheel->steerWheelAngle * steer, 300) << "the wheel at full lock";
+  c.s.Frame(90);
+  auto named = [&](std::initializer_list<std::string> names) {
+    std::vector<MeshRenderer*> out;
+    for (MeshRenderer* r : c.car->GetComponentsInChildren<MeshRenderer>(true))
+      for (const std::string& n : names)
+        if (r->gameObject().name() == n) out.push_back(r);
+    return out;
+  };
+  auto show = [](const std::vector<MeshRenderer*>& rs, bool on) {
+    for (MeshRenderer* r : rs) r->setEnabled(on);
+  };
+  // Pixels that change when `part` is hidden: where it is seen.
+  auto seen = [&](const std::vector<MeshRenderer*>& part) {
+    c.s.Frame();
+    const PixelImage with = c.s.Shot();
+    show(part, false);
+    c.s.Frame();
+    const PixelImage without = c.s.Shot();
+    show(part, true);
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        n += ColorDistance(PixelAt(with, x, y), PixelAt(without, x, y)) >= 0.08f;
+    return n;
+  };
+  for (const char* side : {"Left", "Right"}) {
+    const std::string me = side, other = me == "Left" ? "Right" : "Left";
+    const auto hand = named({me + "Hand", me + "Fingers"});
+    const auto otherArm = named({other + "UpperArm", other + "Forearm"});
+    ASSERT_EQ(hand.size(), 2u);
+    ASSERT_EQ(otherArm.size(), 2u);
+    const int inSight = seen(hand);
+    show(otherArm, false);
+    const int whole = seen(hand);
+    show(otherArm, true);
+    ASSERT_GT(whole, 150) << me << " hand on screen";
+    EXPECT_GT(inSight, whole * 3 / 4) << me << " hand: " << inSight << " of its " << whole
+                                      << " pixels in sight past the " << other << " arm";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lock, CabinView, ::testing::Values(-1.0f, 1.0f),
