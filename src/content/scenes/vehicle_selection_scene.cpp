@@ -11,6 +11,7 @@
 #include "content/menus/menu_style.h"
 #include "content/menus/run_wide_objects.h"
 #include "content/scenes/scene_builders.h"
+#include "content/ui/keep_clear.h"
 #include "content/ui/ui_kit.h"
 #include "game/core/GameConstants.h"
 #include "game/garage/ColorSelection.h"
@@ -33,6 +34,8 @@ constexpr float kRimGap = 14;
 // A light ring behind each rim design and the dark strip a locked rim's price sits on.
 constexpr Color kRimHalo = Color::rgb8(205, 212, 228, 200);
 constexpr Color kPriceStrip = Color::rgb8(16, 18, 30, 225);
+// Seen through the chosen rim's card, which is drawn hollow.
+constexpr Color kRimChosen = Color::rgb8(40, 150, 100);
 
 struct GarageParts {
   Ref<GameObject> canvas;
@@ -202,6 +205,11 @@ void BuildPaintPanel(Engine& e, Assets& assets, GarageParts& parts) {
 Button& RimButton(Engine& e, Assets& assets, Transform& row, int index,
                   const std::shared_ptr<Texture2D>& design) {
   const float x = (index - (kGarageRimCount - 1) * 0.5f) * (kRimButton.x + kRimGap);
+  // Behind the card, drawn before it: the chosen rim's hollow card shows it through, so the
+  // choice reads as a lit card rather than a hole.
+  auto& chosen =
+      MakeAnchored(e, "Chosen" + std::to_string(index), row, {0.5f, 0.5f}, {x, 0}, kRimButton);
+  Card(chosen, assets, kRimChosen).raycastTarget = false;
   auto& go = MakeAnchored(e, "Rim" + std::to_string(index), row, {0.5f, 0.5f}, {x, 0}, kRimButton);
   Card(go, assets, Color::rgb8(78, 92, 134));
   auto& button = go.AddComponent<Button>();
@@ -286,6 +294,12 @@ void BuildRimPanel(Engine& e, Assets& assets, GarageParts& parts) {
   ok.onClick.AddPersistentListener([noCoinsRef] { noCoinsRef->SetActive(false); });
   noCoins.SetActive(false);
   wheels.NoCoins = noCoinsRef;
+
+  // Down to 4:3 the row is wider than the room between Back and PLAY: it rises over them.
+  auto& clear = panel.AddComponent<KeepClear>();
+  for (const char* button : {"Back", "Play"})
+    if (Transform* b = s.Find(button))
+      clear.avoid.push_back(Ref<RectTransform>(b->gameObject().GetComponent<RectTransform>()));
 
   panel.SetActive(false);
   parts.rimPanel = Ref<GameObject>(panel);

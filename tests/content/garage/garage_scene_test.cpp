@@ -98,6 +98,38 @@ TEST(GarageScene, EveryRimShowsItsDesignNameAndPriceApart) {
   }
 }
 
+// The rim row stands between Back and PLAY where there is room, and rises over them where
+// a narrower screen brings them in under it; the paint panel keeps clear of them too.
+TEST(GarageScene, TheRimAndPaintPanelsLeaveBackAndPlayFreeAt16By9And4By3And21By9) {
+  GarageScene s;
+  const auto rect = [&](const std::string& path) {
+    return s.At(path).GetComponent<RectTransform>()->screenRect();
+  };
+  const auto overlap = [](const UiRect& a, const UiRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+  };
+  struct Screen {
+    const char* name;
+    int width;
+    bool rises;
+  } screens[] = {{"16:9", 1920, false}, {"4:3", 1440, true}, {"21:9", 2520, false}};
+  for (const char* panel : {"RimPanel", "PaintPanel"}) {
+    s.Click(panel == std::string("RimPanel") ? "Rims" : "Paint");
+    for (const Screen& screen : screens) {
+      s.g.w.ui.SetScreenSize(screen.width, 1080);
+      s.g.Step(2);
+      const UiRect p = rect(panel);
+      for (const char* button : {"Back", "Play"})
+        EXPECT_FALSE(overlap(p, rect(button)))
+            << screen.name << ": " << panel << " over " << button;
+      if (panel == std::string("RimPanel"))
+        EXPECT_EQ(p.y > rect("Play").y + rect("Play").height, screen.rises) << screen.name;
+    }
+    s.g.w.ui.SetScreenSize(1920, 1080);
+  }
+}
+
 TEST(GarageScene, AColourSwatchSetsTheThreeSlidersAndPaintsTheCar) {
   GarageScene s;
   s.Click("Paint");
