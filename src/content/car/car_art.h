@@ -32,7 +32,7 @@ class CarArt {
   std::shared_ptr<Material> taillight;  ///< "CarTaillight": the same in red
   std::shared_ptr<Material> interior;   ///< "CarInterior": seats, dashboard
   std::shared_ptr<Material> tyre;       ///< "CarTyre"
-  std::shared_ptr<Material> chrome;     ///< "CarChrome"
+  std::shared_ptr<Material> chrome;     ///< "CarChrome": the door mirrors (vertex-coloured)
   /// The cabin's steering wheel and the driver's sleeves and skin. With the interior they
   /// glow faintly at night, as if lit by the dashboard, so that the cabin view shows them.
   std::shared_ptr<Material> cabinWheel;    ///< "CarCabinWheel"

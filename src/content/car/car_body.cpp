@@ -39,7 +39,7 @@ GameObject& AddBody(Engine& e, Transform& root, const CarMeshes& m, const CarArt
   // The door mirrors, seen only from outside the car.
   GameObject& mirrors = e.CreateObject("Mirrors", &body.transform());
   mirrors.setLayer(game::CameraViews::kOutsideOnlyLayer);
-  Draw(mirrors, m.mirrors, {art.trim, art.chrome});
+  Draw(mirrors, m.mirrors, {art.chrome});
   BoxCollider& box = body.AddComponent<BoxCollider>();
   box.setCenter({0, 0.62f, 0});
   box.setSize({1.8f, 0.72f, 4.3f});

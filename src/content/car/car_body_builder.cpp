@@ -105,8 +105,7 @@ std::vector<float> BodyStations(const CarShape& s) {
   std::vector<float> zs{s.front, s.rear};
   for (const auto* profile : {&s.halfWidth, &s.deck, &s.bottom})
     for (const CarShape::Point& p : *profile) zs.push_back(p.z);
-  for (const CarShape::Cabin& c : s.cabin) zs.push_back(c.z);
-  const int steps = s.fine ? 8 : 6;
+  const int steps = s.fine ? 8 : 5;
   for (float axle : {s.frontAxle, s.rearAxle})
     for (int i = 0; i <= steps; ++i)
       zs.push_back(axle + s.archRadius * std::cos(Mathf::PI * static_cast<float>(i) / steps));
@@ -206,8 +205,9 @@ void Bumper(Emitter& e, const CarShape& s, float end) {
                             {w - 0.22f, 0.03f}, {w - 0.05f, -0.14f},  {w, -wrap}};
   if (!s.fine) path = {{-w, -wrap}, {-w + 0.14f, 0.0f}, {w - 0.14f, 0.0f}, {w, -wrap}};
   // The bar's section: (outwards, up), its back inside the body.
-  const Vector2 section[] = {{-0.1f, y0},         {0.02f, y0}, {0.05f, y0 + 0.05f},
-                             {0.05f, y1 - 0.04f}, {0.01f, y1}, {-0.1f, y1}};
+  std::vector<Vector2> section{{-0.1f, y0},         {0.02f, y0}, {0.05f, y0 + 0.05f},
+                               {0.05f, y1 - 0.04f}, {0.01f, y1}, {-0.1f, y1}};
+  if (!s.fine) section = {{-0.1f, y0}, {0.05f, y0 + 0.03f}, {0.05f, y1 - 0.03f}, {-0.1f, y1}};
   std::vector<Ring> rings;
   Vector3 first, last;  // the way along the bar at its two ends
   for (size_t i = 0; i < path.size(); ++i) {
@@ -224,6 +224,8 @@ void Bumper(Emitter& e, const CarShape& s, float end) {
     rings.push_back(ring);
   }
   Skin(e, rings, true, [](size_t, size_t) { return CarPart::Trim; });
+  // Its ends against the body's sides, closed on the finer cars.
+  if (!s.fine) return;
   Cap(e, CarPart::Trim, rings.front(), -first);
   Cap(e, CarPart::Trim, rings.back(), last);
 }
@@ -250,19 +252,21 @@ void Details(Emitter& e, const CarShape& s) {
     const float x = static_cast<float>(side);
     // Mirrors: a housing on a stalk at the foot of the windscreen's pillar.
     const float w = CarShape::At(s.halfWidth, mirrorZ);
-    e.Box(CarPart::Mirror, {x * (w + 0.04f), s.belt + 0.04f, mirrorZ}, {0.1f, 0.03f, 0.05f});
+    if (s.fine)
+      e.Box(CarPart::Mirror, {x * (w + 0.04f), s.belt + 0.04f, mirrorZ}, {0.1f, 0.03f, 0.05f});
     e.Box(CarPart::Mirror, {x * (w + 0.13f), s.belt + 0.07f, mirrorZ}, {0.16f, 0.1f, 0.08f});
     const float gx = x * (w + 0.13f), gz = mirrorZ - 0.041f;
     e.Quad(CarPart::MirrorGlass, {gx - 0.07f, s.belt + 0.03f, gz}, {gx - 0.07f, s.belt + 0.11f, gz},
            {gx + 0.07f, s.belt + 0.11f, gz}, {gx + 0.07f, s.belt + 0.03f, gz}, {0, 0, -1});
-    // Door shut lines a little proud of the side, and a handle behind each but the first.
+    // Door shut lines a little proud of the side, and a handle behind each but the first
+    // (the finer cars only, as the mirrors' stalks).
     for (size_t i = 0; i < s.doorLines.size(); ++i) {
       const float z = s.doorLines[i];
       const float wz = CarShape::At(s.halfWidth, z) + 0.004f;
       const float y0 = Underside(s, z) + 0.06f, y1 = s.belt - 0.03f;
       e.Quad(CarPart::Trim, {x * wz, y0, z - 0.006f}, {x * wz, y1, z - 0.006f},
              {x * wz, y1, z + 0.006f}, {x * wz, y0, z + 0.006f}, {x, 0, 0});
-      if (i > 0)
+      if (i > 0 && s.fine)
         e.Box(CarPart::Trim, {x * (wz + 0.006f), s.belt - 0.1f, z + 0.22f}, {0.02f, 0.03f, 0.14f});
     }
   }

@@ -48,10 +48,10 @@ std::shared_ptr<Mesh> MakeCarShell() {
 }
 
 std::shared_ptr<Mesh> MakeCarMirrors() {
-  MeshBuilder b(kMirrorSlots);
+  MeshBuilder b(1);
   CarBodyTargets t;
-  t[CarPart::Mirror] = {&b, kMirrorHousing};
-  t[CarPart::MirrorGlass] = {&b, kMirrorGlass};
+  t[CarPart::Mirror] = {&b, 0, {0.16f, 0.16f, 0.18f, 1}};
+  t[CarPart::MirrorGlass] = {&b, 0, Color::white()};
   BuildCarBody(PlayerSaloonShape(), t, car_parts::kRideHeight);
   return b.Build("CarMirrors");
 }

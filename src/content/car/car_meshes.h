@@ -18,13 +18,11 @@ enum CarShellSlot {
   kShellSlots
 };
 
-/// Sub-meshes of the door mirrors, in this order.
-enum CarMirrorSlot { kMirrorHousing, kMirrorGlass, kMirrorSlots };
-
 /// The player's saloon (PlayerSaloonShape), 4.35 m long and 1.8 m wide, with wheel
 /// arches over wheels at z = +-1.3, bumpers, lamps, mirrors and see-through windows.
 std::shared_ptr<Mesh> MakeCarShell();
-/// The two door mirrors of the player's saloon (dark housing and stalk, glass).
+/// The two door mirrors of the player's saloon, for a bright metal material: the housing
+/// and stalk darkened in the vertex colours, the glass left bright (one sub-mesh).
 std::shared_ptr<Mesh> MakeCarMirrors();
 /// Seats, rear bench, dashboard and roof lining (one sub-mesh).
 std::shared_ptr<Mesh> MakeCarInterior();

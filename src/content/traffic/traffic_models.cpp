@@ -25,12 +25,10 @@ std::shared_ptr<Mesh> Wheel(float radius, const std::string& name) {
   MeshBuilder b(1);
   const float width = 0.2f;
   b.SetColor({0.07f, 0.07f, 0.08f, 1});
-  b.Wheel(0, 0, Placement(), radius, width, 12);
-  // A pale hub on each face.
+  b.Wheel(0, 0, Placement(), radius, width, 10);
+  // A pale hub a little proud of each face.
   b.SetColor({0.62f, 0.64f, 0.67f, 1});
-  for (int side = -1; side <= 1; side += 2)
-    b.Cylinder(0, Placement({side * width * 0.5f, 0, 0}, Quaternion::Euler(0, 0, -90.0f * side)),
-               radius * 0.6f, 0.01f, 10, true);
+  b.Wheel(0, 0, Placement(), radius * 0.6f, width + 0.02f, 10);
   return b.Build(name);
 }
 

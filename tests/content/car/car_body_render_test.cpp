@@ -1,12 +1,10 @@
 // The player's car drawn with GL offscreen: at night both headlamps and both tail lamps
 // glow, in white and in red, where they are seen from ahead and from behind; by day they
-// stay lenses. With KB_RENDER_TEST_SHOTS=<folder> the frames (and a line of the traffic's
-// kinds by day) are written there.
+// stay lenses. With KB_RENDER_TEST_SHOTS=<folder> the frames are written there.
 #include <gtest/gtest.h>
 
 #include "content/car/car_art.h"
 #include "content/car/car_meshes.h"
-#include "content/traffic/traffic_models.h"
 #include "platform/render/gl_fixture.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -32,9 +30,7 @@ struct Street {
     GameObject& shell = Part(car, "Shell", content::MakeCarShell(), art->playerBody);
     shell.GetComponent<MeshRenderer>()->setSharedMaterials(
         {art->playerBody, art->trim, art->glass, art->headlight, art->taillight});
-    Part(car, "Mirrors", content::MakeCarMirrors(), art->trim)
-        .GetComponent<MeshRenderer>()
-        ->setSharedMaterials({art->trim, art->chrome});
+    Part(car, "Mirrors", content::MakeCarMirrors(), art->chrome);
     Part(car, "Interior", content::MakeCarInterior(), art->interior);
     auto wheel = content::MakeWheelMesh();
     for (float x : {-0.78f, 0.78f})
@@ -119,31 +115,6 @@ INSTANTIATE_TEST_SUITE_P(Ends, CarLamps,
                          ::testing::Values(LampCase{"front", {0.4f, 1.1f, 6.5f}, false},
                                            LampCase{"rear", {-0.4f, 1.3f, -6.5f}, true}),
                          [](const auto& i) { return std::string(i.param.name); });
-
-// Not a check: the player's car and each traffic kind from the front and rear quarters,
-// for a look at the shapes (only written with KB_RENDER_TEST_SHOTS).
-TEST(CarBodies, ShotsFromTheQuarters) {
-  if (!std::getenv("KB_RENDER_TEST_SHOTS")) GTEST_SKIP() << "no folder for the shots";
-  Street st;
-  KB_SKIP_WITHOUT_GL(st.s);
-  const content::TrafficModels models;
-  for (int k = 0; k < content::TrafficModels::kKinds; ++k) {
-    const content::TrafficModel& m = models.models[k * models.models.size() / 3 + 1];
-    GameObject& car = st.s.engine.CreateObject("Traffic");
-    car.transform().setPosition({3.2f * (k + 1), 0, 0});
-    st.Part(car, "Body", m.body, models.body);
-    st.Part(car, "Trim", m.trim, models.body);
-    st.Part(car, "Glass", m.glass, models.glass);
-    st.Part(car, "Lamps", m.lamps, models.lamps);
-    for (const Vector3& w : m.wheels) st.Part(car, "Wheel", m.wheel, models.body, w);
-  }
-  st.Look({-4.5f, 2.2f, 5.5f}, {0.5f, 0.7f, 0}, false, "cars_front_quarter");
-  st.Look({14.0f, 2.4f, -6.0f}, {5.0f, 0.7f, 0}, false, "cars_rear_quarter");
-  st.Look({-3.5f, 1.6f, -4.5f}, {0, 0.8f, 0}, false, "car_rear_quarter");
-  st.Look({3.2f, 1.4f, 4.2f}, {0, 0.8f, 0}, false, "car_front_quarter");
-  st.Look({-5.0f, 1.0f, 0}, {0, 0.8f, 0}, false, "car_side");
-  st.Look({3.2f, 1.4f, 4.2f}, {0, 0.8f, 0}, true, "car_front_quarter_night");
-}
 
 }  // namespace
 }  // namespace kb::test
