@@ -71,6 +71,9 @@ def main():
                     p99 = statistics.median(r["frame_ms"]["p99"] for r in runs)
                     mx = statistics.median(r["frame_ms"]["max"] for r in runs)
                     draws = max(r["draw_calls"]["max"] for r in runs)
+                    busiest = max((r["draw_calls"].get("busiest_frame", {}) for r in runs),
+                                  key=lambda b: sum(b.values()))
+                    split = "/".join(str(busiest.get(k, 0)) for k in ("scene", "shadow", "sky", "ui"))
                     tris = statistics.median(r["triangles"]["median"] for r in runs)
                     cpu = statistics.median(r["cpu_ms_per_frame"] for r in runs)
                     scale = statistics.median(r["render_scale"] for r in runs)
@@ -85,11 +88,11 @@ def main():
                         f", p99 <= {goal_p99:g}" if goal_p99 else "")
                     rows.append([str(t or "default"), f"{q} {LEVELS.get(q, '')}".strip(),
                                  "night" if night else "day", f"{med:.2f}", f"{p99:.2f}",
-                                 f"{mx:.2f}", f"{cpu:.2f}", f"{scale:.2f}", str(draws), f"{tris:.0f}", goal, verdict])
+                                 f"{mx:.2f}", f"{cpu:.2f}", f"{scale:.2f}", str(draws), split, f"{tris:.0f}", goal, verdict])
                     print("  ".join(rows[-1]), file=sys.stderr)
 
     head = ["LP_NUM_THREADS", "quality", "light", "median ms", "p99 ms", "max ms", "CPU ms/frame", "scale", "draws (max)",
-            "triangles", "goal", ""]
+            "scene/shadow/sky/ui", "triangles", "goal", ""]
     print("| " + " | ".join(head) + " |")
     print("|" + "---|" * len(head))
     for r in rows:

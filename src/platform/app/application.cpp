@@ -270,9 +270,11 @@ bool Application::Frame() {
   if (ShouldStop()) return false;
   auto frameStart = Clock::now();
   // The frame before ends as this one starts: its time includes the waits for the GPU.
-  if (timePrevFrame_)
+  if (timePrevFrame_) {
     frameStats_.Add(std::chrono::duration<double>(frameStart - prevFrameStart_).count(),
                     prevDrawCalls_, prevTriangles_);
+    if (prevSplit_.total() > busiestSplit_.total()) busiestSplit_ = prevSplit_;
+  }
   if (frames_ > 0)
     renderer_->adaptive().AddFrame(
         std::chrono::duration<double>(frameStart - prevFrameStart_).count());
@@ -295,6 +297,8 @@ bool Application::Frame() {
   ++frames_;
   prevDrawCalls_ = renderer_->stats().drawCalls;
   prevTriangles_ = renderer_->stats().triangles;
+  const RenderStats& rs = renderer_->stats();
+  prevSplit_ = {rs.sceneDrawCalls, rs.shadowDrawCalls, rs.skyDrawCalls, rs.screenDrawCalls};
   TakeDueScreenshots();
   if (window_) window_->Present();
   if (pacer_) std::this_thread::sleep_until(pacer_->NextFrameAt(frameStart, Clock::now()));
@@ -370,6 +374,7 @@ RunReport Application::MakeReport() const {
   f.renderScale = renderer_ ? renderer_->stats().renderScale : 1.0f;
   f.medianDrawCalls = frameStats_.DrawCalls(0.5);
   f.maxDrawCalls = frameStats_.maxDrawCalls();
+  f.busiestDraws = busiestSplit_;
   f.medianTriangles = frameStats_.Triangles(0.5);
   f.maxTriangles = frameStats_.maxTriangles();
   if (cpuAtFirstTimed_ >= 0 && f.frames > 0)

@@ -94,6 +94,7 @@ class Application {
   bool timePrevFrame_ = false;  // the frame before this one is counted in frameStats_
   int prevDrawCalls_ = 0;
   int64_t prevTriangles_ = 0;
+  DrawSplit prevSplit_, busiestSplit_;  // the last frame's draws by kind; the busiest frame's
   double cpuAtFirstTimed_ = -1,
          cpuEnd_ = 0;  // process CPU seconds when the first measured frame began
   RunReport summary_;

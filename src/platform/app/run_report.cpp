@@ -50,7 +50,11 @@ std::string ReportJson(const RunReport& r) {
       {"frames", f.frames}, {"median", ms(f.medianMs)}, {"p99", ms(f.p99Ms)}, {"max", ms(f.maxMs)}};
   j["cpu_ms_per_frame"] = ms(f.cpuMsPerFrame);
   j["render_scale"] = Shortest(f.renderScale);
-  j["draw_calls"] = {{"median", f.medianDrawCalls}, {"max", f.maxDrawCalls}};
+  const DrawSplit& b = f.busiestDraws;
+  j["draw_calls"] = {
+      {"median", f.medianDrawCalls},
+      {"max", f.maxDrawCalls},
+      {"busiest_frame", {{"scene", b.scene}, {"shadow", b.shadow}, {"sky", b.sky}, {"ui", b.ui}}}};
   j["triangles"] = {{"median", f.medianTriangles}, {"max", f.maxTriangles}};
   // Stored keys are any bytes; those that are not UTF-8 are written with U+FFFD in their place.
   return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";

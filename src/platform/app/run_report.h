@@ -30,6 +30,12 @@ struct CarReport {
 };
 
 /// How the frames went: times between frame starts, and what each frame drew.
+/// One frame's draw calls by what they drew.
+struct DrawSplit {
+  int scene = 0, shadow = 0, sky = 0, ui = 0;
+  int total() const { return scene + shadow + sky + ui; }
+};
+
 struct FrameFigures {
   long long frames = 0;  ///< frames measured (those before --stats-from are left out)
   double medianMs = 0, p99Ms = 0, maxMs = 0;
@@ -40,6 +46,7 @@ struct FrameFigures {
   double cpuMsPerFrame = 0;
   /// The 3D scene's resolution at the end, as a share of the window's (adaptive runs move it).
   float renderScale = 1;
+  DrawSplit busiestDraws{};  ///< the measured frame with the most draws, by kind
 };
 
 struct RunReport {

@@ -26,7 +26,8 @@ float Determinant3(const Matrix4x4& m) {
 }
 
 void AppendMesh(const Mesh& mesh, int submesh, const Matrix4x4& world, bool mirrored,
-                std::vector<GpuVertex>& vertices, std::vector<uint32_t>& indices) {
+                std::vector<GpuVertex>& vertices, std::vector<uint32_t>& indices,
+                const Color& tint) {
   const auto& pos = mesh.vertices();
   const auto& nrm = mesh.normals();
   const auto& uv = mesh.uv();
@@ -49,12 +50,9 @@ void AppendMesh(const Mesh& mesh, int submesh, const Matrix4x4& world, bool mirr
     } else {
       v.u = v.v = 0;
     }
-    if (i < col.size()) {
-      v.r = Color::ToByte(col[i].r), v.g = Color::ToByte(col[i].g), v.b = Color::ToByte(col[i].b),
-      v.a = Color::ToByte(col[i].a);
-    } else {
-      v.r = v.g = v.b = v.a = 255;
-    }
+    const Color c = i < col.size() ? col[i] * tint : tint;
+    v.r = Color::ToByte(c.r), v.g = Color::ToByte(c.g), v.b = Color::ToByte(c.b);
+    v.a = Color::ToByte(c.a);
     vertices.push_back(v);
   };
 

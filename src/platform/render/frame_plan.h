@@ -24,12 +24,22 @@ struct GpuVertex {
   uint8_t r, g, b, a;
 };
 
-/// Opaque geometry merged at scene build: one vertex and index buffer per material,
-/// its pieces laid out cell by cell so that what one camera sees forms few index runs.
+/// The vertices and indices of everything merged at once (one buffer on the GPU for all
+/// the batches made of it, so that the shadow pass draws all of them in one call).
+struct StaticGeometry {
+  uint64_t version = 0;  // unique: the GPU copy is made once per version
+  std::vector<GpuVertex> vertices;
+  std::vector<uint32_t> indices;
+};
+
+/// Opaque geometry merged at scene build: one range of the shared geometry per look
+/// (materials that differ only in colour share one, their colours in the vertices), its
+/// pieces laid out cell by cell so that what one camera sees forms few index runs.
 struct StaticBatch {
   struct Source {
-    MeshRenderer* renderer = nullptr;  // nullptr once destroyed or taken out
-    const Mesh* mesh = nullptr;        // compared by address before it is read
+    MeshRenderer* renderer = nullptr;    // nullptr once destroyed or taken out
+    const Mesh* mesh = nullptr;          // compared by address before it is read
+    const Material* material = nullptr;  // its own, whose colour may be in the vertices
     uint32_t firstIndex = 0, indexCount = 0;
     uint32_t cell = 0;
     uint32_t layerBit = 1;
@@ -42,12 +52,13 @@ struct StaticBatch {
     Bounds bounds;
     uint32_t firstSource = 0, sourceCount = 0;
   };
-  uint64_t version = 0;  // unique: the GPU copy is made once per version
-  std::shared_ptr<Material> material;
+  std::shared_ptr<StaticGeometry> geometry;
+  std::shared_ptr<Material> material;  // the look's own white one when colours were merged
+  /// The materials whose colours went into the vertices, as they were then (a change to
+  /// one takes its pieces out of the batch).
+  std::vector<std::pair<std::shared_ptr<Material>, uint64_t>> baked;
   bool castShadows = true;
   bool receiveShadows = true;
-  std::vector<GpuVertex> vertices;
-  std::vector<uint32_t> indices;
   std::vector<Source> sources;
   std::vector<Cell> cells;
   Bounds bounds;
@@ -86,6 +97,7 @@ struct DynamicMember {
   const Matrix4x4* model;
   bool mirrored;
   int submesh = 0;
+  Color tint = Color::white();  // its material's colour, when the draw's is white
 };
 
 struct RenderPass {

@@ -76,8 +76,9 @@ Color Scaled(const Color& c, float s) {
 
 }  // namespace
 
-Renderer::Renderer() {
+Renderer::Renderer() : caster_("Unlit", "ShadowCaster"), twoSidedCaster_("Unlit", "ShadowCaster") {
   plan_.passes.reserve(4);
+  twoSidedCaster_.setCullMode(CullMode::Off);
 }
 
 Renderer::~Renderer() {
@@ -215,6 +216,8 @@ int Renderer::MergeStatic(GameObject& root) {
     Matrix4x4 world;
     Bounds bounds;
     int64_t cellKey;
+    std::shared_ptr<Material> look;  // what it draws with in its batch
+    Color colour;                    // its material's colour, for the vertices
   };
   std::vector<Piece> pieces;
   std::vector<MeshRenderer*> merged;
@@ -238,58 +241,80 @@ int Renderer::MergeStatic(GameObject& root) {
     int64_t cz = static_cast<int64_t>(std::floor(c.z / kStaticCell)) + (1 << 20);
     for (int i = 0; i < n; ++i)
       if (!mesh->GetTriangles(i).empty())
-        pieces.push_back({r, mesh, i, mats[i], world, b, (cz << 22) | cx});
+        pieces.push_back({r, mesh, i, mats[i], world, b, (cz << 22) | cx, nullptr, {}});
     merged.push_back(r);
   }
   if (pieces.empty()) return 0;
 
-  // One batch per (material, shadow flags); pieces cell by cell inside it.
+  // One batch per (look, shadow flags), two-sided ones after the rest so that the shadow
+  // pass draws each kind in one run; pieces cell by cell inside each batch.
+  for (Piece& p : pieces) {
+    const MaterialLooks::Entry& e = looks_.For(*p.material, !software_);
+    p.look = e.shared ? e.shared : p.material;
+    p.colour = e.colour;
+  }
   std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
-    if (a.material.get() != b.material.get()) return a.material.get() < b.material.get();
+    if (a.look->cullMode() != b.look->cullMode()) return a.look->cullMode() < b.look->cullMode();
+    if (a.look.get() != b.look.get()) return a.look.get() < b.look.get();
     if (a.r->castShadows != b.r->castShadows) return a.r->castShadows < b.r->castShadows;
     if (a.r->receiveShadows != b.r->receiveShadows)
       return a.r->receiveShadows < b.r->receiveShadows;
     return a.cellKey < b.cellKey;
   });
-  StaticBatch* batch = nullptr;
-  int64_t cellKey = -1;
-  for (const Piece& p : pieces) {
-    if (!batch || batch->material != p.material || batch->castShadows != p.r->castShadows ||
-        batch->receiveShadows != p.r->receiveShadows) {
-      batches_.push_back(std::make_unique<StaticBatch>());
-      batch = batches_.back().get();
-      batch->material = p.material;
-      batch->castShadows = p.r->castShadows;
-      batch->receiveShadows = p.r->receiveShadows;
-      cellKey = -1;
+  auto geometry = std::make_shared<StaticGeometry>();
+  geometry->version = NextAssetVersion();
+  for (size_t from = 0; from < pieces.size();) {
+    const Piece& head = pieces[from];
+    size_t to = from + 1;
+    bool alike = true;  // every piece of the batch has the same material
+    while (to < pieces.size() && pieces[to].look == head.look &&
+           pieces[to].r->castShadows == head.r->castShadows &&
+           pieces[to].r->receiveShadows == head.r->receiveShadows) {
+      alike &= pieces[to].material == head.material;
+      ++to;
     }
-    if (p.cellKey != cellKey) {
-      batch->cells.push_back({});
-      batch->cells.back().firstSource = static_cast<uint32_t>(batch->sources.size());
-      cellKey = p.cellKey;
+    batches_.push_back(std::make_unique<StaticBatch>());
+    StaticBatch* batch = batches_.back().get();
+    batch->geometry = geometry;
+    // A batch of one material draws with it (and follows its changes); several that
+    // differ only in colour draw with their look's white material, colours in the vertices.
+    batch->material = alike ? head.material : head.look;
+    batch->castShadows = head.r->castShadows;
+    batch->receiveShadows = head.r->receiveShadows;
+    int64_t cellKey = -1;
+    for (size_t k = from; k < to; ++k) {
+      const Piece& p = pieces[k];
+      if (!alike && std::none_of(batch->baked.begin(), batch->baked.end(),
+                                 [&](const auto& m) { return m.first == p.material; }))
+        batch->baked.push_back({p.material, p.material->version()});
+      if (p.cellKey != cellKey) {
+        batch->cells.push_back({});
+        batch->cells.back().firstSource = static_cast<uint32_t>(batch->sources.size());
+        cellKey = p.cellKey;
+      }
+      StaticBatch::Source s;
+      s.renderer = p.r;
+      s.firstIndex = static_cast<uint32_t>(geometry->indices.size());
+      AppendMesh(*p.mesh, p.submesh, p.world, Determinant3(p.world) < 0, geometry->vertices,
+                 geometry->indices, alike ? Color::white() : p.colour);
+      s.indexCount = static_cast<uint32_t>(geometry->indices.size()) - s.firstIndex;
+      s.cell = static_cast<uint32_t>(batch->cells.size() - 1);
+      s.transformVersion = p.r->transform().version();
+      s.materialsStamp = p.r->materialsStamp_;
+      s.meshVersion = p.mesh->version();
+      s.mesh = p.mesh;
+      s.material = p.material.get();
+      s.world = p.world;
+      StaticBatch::Cell& cell = batch->cells.back();
+      cell.bounds.Encapsulate(p.bounds);
+      cell.sourceCount++;
+      batch->bounds.Encapsulate(p.bounds);
+      batchOf_[p.r].push_back({batch, static_cast<uint32_t>(batch->sources.size())});
+      batch->sources.push_back(s);
+      batch->liveSources++;
     }
-    StaticBatch::Source s;
-    s.renderer = p.r;
-    s.firstIndex = static_cast<uint32_t>(batch->indices.size());
-    AppendMesh(*p.mesh, p.submesh, p.world, Determinant3(p.world) < 0, batch->vertices,
-               batch->indices);
-    s.indexCount = static_cast<uint32_t>(batch->indices.size()) - s.firstIndex;
-    s.cell = static_cast<uint32_t>(batch->cells.size() - 1);
-    s.transformVersion = p.r->transform().version();
-    s.materialsStamp = p.r->materialsStamp_;
-    s.meshVersion = p.mesh->version();
-    s.mesh = p.mesh;
-    s.world = p.world;
-    StaticBatch::Cell& cell = batch->cells.back();
-    cell.bounds.Encapsulate(p.bounds);
-    cell.sourceCount++;
-    batch->bounds.Encapsulate(p.bounds);
-    batchOf_[p.r].push_back({batch, static_cast<uint32_t>(batch->sources.size())});
-    batch->sources.push_back(s);
-    batch->liveSources++;
+    from = to;
   }
-  for (auto& b : batches_)
-    if (b->version == 0) b->version = NextAssetVersion();
   for (MeshRenderer* r : merged) {
     r->staticBatched_ = true;
     r->batchedWith_ = this;
@@ -322,6 +347,13 @@ void Renderer::CheckUnseenSources() {
   std::vector<MeshRenderer*>& changed = scratchChanged_;
   changed.clear();
   for (auto& b : batches_) {
+    // A material whose colour went into the vertices changed: its pieces draw on their own.
+    for (auto& [mat, version] : b->baked) {
+      if (mat->version() == version) continue;
+      version = mat->version();
+      for (auto& src : b->sources)
+        if (src.renderer && src.material == mat.get()) changed.push_back(src.renderer);
+    }
     const uint32_t n = static_cast<uint32_t>(b->sources.size());
     if (n == 0 || b->liveSources == 0) continue;
     const uint32_t step = n / 8 + 1;
@@ -337,20 +369,27 @@ void Renderer::CheckUnseenSources() {
 
 void Renderer::DropEmptyBatches() {
   auto gone = [](const std::unique_ptr<StaticBatch>& b) { return b->liveSources == 0; };
-  if (device_ && !WindowGone())
-    for (auto& b : batches_)
-      if (gone(b)) device_->ForgetBatch(*b);
+  if (std::none_of(batches_.begin(), batches_.end(), gone)) return;
+  std::vector<std::shared_ptr<StaticGeometry>> dropped;
+  for (auto& b : batches_)
+    if (gone(b)) dropped.push_back(b->geometry);
   batches_.erase(std::remove_if(batches_.begin(), batches_.end(), gone), batches_.end());
+  // The geometry goes from the GPU with the last batch drawn from it.
+  if (device_ && !WindowGone())
+    for (auto& g : dropped)
+      if (g.use_count() == 1) device_->ForgetGeometry(*g);
 }
 
 void Renderer::ReleaseUploadedBatches() {
   // Once the GPU holds merged geometry its CPU arrays are only weight (with a software
   // rasteriser the "GPU" copy is in this process too).
-  for (auto& b : batches_)
-    if (!b->vertices.empty() && device_->HoldsBatch(*b)) {
-      std::vector<GpuVertex>().swap(b->vertices);
-      std::vector<uint32_t>().swap(b->indices);
+  for (auto& b : batches_) {
+    StaticGeometry& g = *b->geometry;
+    if (!g.vertices.empty() && device_->HoldsGeometry(g)) {
+      std::vector<GpuVertex>().swap(g.vertices);
+      std::vector<uint32_t>().swap(g.indices);
     }
+  }
 }
 
 bool Renderer::SourceUnchanged(StaticBatch::Source& s) {
@@ -373,6 +412,7 @@ void Renderer::SceneSwitched() {
   DropEmptyBatches();
   shadowFrame_ = -1;
   shadowCamera_ = nullptr;
+  looks_.Clear();
 }
 
 // ---------------------------------------------------------------- planning
@@ -431,6 +471,18 @@ void Renderer::Collect(RenderPass& pass, const float (*planes)[4], float maxDist
       }
     }
     if (drawn == 0) continue;
+    if (shadow && !pass.opaque.empty()) {
+      // Depth alone: every batch of the same geometry and culling goes in one draw.
+      DrawItem& last = pass.opaque.back();
+      if (last.kind == DrawKind::Static && last.batch->geometry == b.geometry &&
+          last.material->cullMode() == b.material->cullMode() &&
+          last.runFirst + last.runCount == runFirst) {
+        last.runCount = static_cast<uint32_t>(pass.runs.size()) - last.runFirst;
+        last.memberCount += static_cast<uint32_t>(drawn);
+        last.triangles += tris;
+        continue;
+      }
+    }
     DrawItem item;
     item.kind = DrawKind::Static;
     item.material = b.material.get();
@@ -480,8 +532,18 @@ void Renderer::Collect(RenderPass& pass, const float (*planes)[4], float maxDist
       if (tris == 0) continue;
       any = true;
       if (small) {
+        // Gathered by look: materials that differ only in colour share a draw, their
+        // colours in the vertices; depth alone, only the culling tells casters apart.
+        const Material* key = mat;
+        Color tint = Color::white();
+        if (shadow) {
+          key = mat->cullMode() == CullMode::Off ? &twoSidedCaster_ : &caster_;
+        } else if (const MaterialLooks::Entry& e = looks_.For(*mat, !software_); e.shared) {
+          key = e.shared.get();
+          tint = e.colour;
+        }
         auto [it, inserted] =
-            groupIndex_.try_emplace(mat, static_cast<uint32_t>(scratchGroups_.size()));
+            groupIndex_.try_emplace(key, static_cast<uint32_t>(scratchGroups_.size()));
         if (inserted) {
           scratchGroups_.push_back({0, 0});
           centres.push_back({});
@@ -490,7 +552,7 @@ void Renderer::Collect(RenderPass& pass, const float (*planes)[4], float maxDist
         scratchGroups_[g].first++;
         scratchGroups_[g].second += tris;
         centres[g] += wb.center();
-        scratchMembers_.push_back({g, {mesh, &r->world_, r->mirrored_, i}});
+        scratchMembers_.push_back({g, {mesh, &r->world_, r->mirrored_, i, tint}});
         continue;
       }
       DrawItem item;

@@ -29,6 +29,7 @@
 #include "platform/render/frame_plan.h"
 #include "platform/render/image_io.h"
 #include "platform/render/lighting.h"
+#include "platform/render/material_look.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_stats.h"
 #include "platform/render/screen_batch.h"
@@ -164,6 +165,8 @@ class Renderer : public Module {
   std::vector<DrawRecord> records_;
 
   FramePlan plan_;
+  MaterialLooks looks_;
+  Material caster_, twoSidedCaster_;  // what small shadow casters are gathered under
   std::unordered_map<const Material*, uint32_t> groupIndex_;  // scratch for dynamic batches
   std::vector<std::pair<uint32_t, DynamicMember>> scratchMembers_;
   std::vector<std::pair<uint32_t, uint32_t>> scratchGroups_;  // (members, triangles) per group

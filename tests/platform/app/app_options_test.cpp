@@ -130,6 +130,11 @@ TEST(RunReport, HasEveryFieldWithShortestFloats) {
   EXPECT_EQ(j["draw_calls"]["max"], 50);
   EXPECT_EQ(j["triangles"]["median"], 61000);
   EXPECT_EQ(j["triangles"]["max"], 64000);
+
+  r.frameFigures.busiestDraws = {38, 2, 1, 9};
+  j = nlohmann::json::parse(ReportJson(r));
+  EXPECT_EQ(j["draw_calls"]["busiest_frame"],
+            nlohmann::json({{"scene", 38}, {"shadow", 2}, {"sky", 1}, {"ui", 9}}));
 }
 
 TEST(RunReport, AReportThatCannotBeWrittenWholeIsAFailure) {

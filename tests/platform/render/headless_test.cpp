@@ -76,8 +76,12 @@ TEST(HeadlessRender, SmallMeshesSharingAMaterialGoInOneDraw) {
   EXPECT_EQ(st.dynamicBatchedRenderers, 1200);
   EXPECT_EQ(st.sceneTriangles, 2400);
 
-  // A piece with its own copy of the material leaves the shared draw.
+  // A piece with its own copy of the material recoloured stays in the shared draw (its
+  // colour in its vertices); one whose copy is drawn otherwise leaves it.
   pieces[5]->GetComponent<MeshRenderer>()->material()->setColor(Color::red());
+  s.Frame();
+  EXPECT_EQ(s.renderer.stats().sceneDrawCalls, 1);
+  pieces[6]->GetComponent<MeshRenderer>()->material()->setRenderMode(RenderMode::Additive);
   // Destroyed pieces are gone at the end of the frame.
   for (int i = 0; i < 100; ++i) s.engine.Destroy(pieces[600 + i]);
   s.Frame();
@@ -99,6 +103,7 @@ TEST(HeadlessRender, SmallMeshesOfSeveralPartsGatherPartByPart) {
   wheel->setTriangles(std::vector<int>(all.begin() + 18, all.end()), 1);
   auto rim = std::make_shared<Material>("Standard", "Rim");
   auto tyre = std::make_shared<Material>("Standard", "Tyre");
+  tyre->setCullMode(CullMode::Off);  // looks unlike the rim: a draw of its own
   for (int i = 0; i < 4; ++i) {
     GameObject& go = s.Object("Wheel", wheel, rim, {i * 1.0f - 2, 0, 3});
     go.GetComponent<MeshRenderer>()->setSharedMaterials({rim, tyre});
@@ -116,6 +121,8 @@ struct MergeCase {
   const char* what;
   int materials;
   int objects;
+  bool ownTextures;  // each material its own texture; else they differ only in colour
+  int draws;
 };
 
 class StaticMerge : public ::testing::TestWithParam<MergeCase> {};
@@ -126,24 +133,28 @@ TEST_P(StaticMerge, DrawsOnceForEachMaterial) {
   s.MainCamera({0, 40, -60}, {0, 0, 40});
   GameObject& root = s.engine.CreateObject("Environment");
   std::vector<std::shared_ptr<Material>> mats;
-  for (int m = 0; m < c.materials; ++m)
+  for (int m = 0; m < c.materials; ++m) {
     mats.push_back(std::make_shared<Material>("Standard", "M" + std::to_string(m)));
+    mats.back()->setColor({0.2f * static_cast<float>(m + 1), 0.5f, 0.5f, 1});
+    if (c.ownTextures) mats.back()->setMainTexture(std::make_shared<Texture2D>(4, 4));
+  }
   auto cube = CubeMesh(2);
   for (int i = 0; i < c.objects; ++i) {
     Vector3 at{static_cast<float>(i % 60) * 3 - 90, 0, static_cast<float>(i / 60) * 3};
     s.Object("Block", cube, mats[i % c.materials], at, &root.transform());
   }
   EXPECT_EQ(s.renderer.MergeStatic(root), c.objects) << c.what;
-  EXPECT_EQ(s.renderer.staticBatchCount(), static_cast<size_t>(c.materials));
+  EXPECT_EQ(s.renderer.staticBatchCount(), static_cast<size_t>(c.draws));
   s.Frame();
-  EXPECT_EQ(s.renderer.stats().sceneDrawCalls, c.materials) << c.what;
-  EXPECT_EQ(s.renderer.stats().staticBatchDraws, c.materials);
+  EXPECT_EQ(s.renderer.stats().sceneDrawCalls, c.draws) << c.what;
+  EXPECT_EQ(s.renderer.stats().staticBatchDraws, c.draws);
   EXPECT_EQ(s.renderer.MergeStatic(root), 0) << "merging twice merges nothing more";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StaticMerge,
-                         ::testing::Values(MergeCase{"one material", 1, 50},
-                                           MergeCase{"three materials", 3, 3000}));
+                         ::testing::Values(MergeCase{"one material", 1, 50, false, 1},
+                                           MergeCase{"three colours", 3, 3000, false, 1},
+                                           MergeCase{"three textures", 3, 3000, true, 3}));
 
 TEST(HeadlessRender, MergedObjectsThatChangeLeaveTheirBatch) {
   RenderScene s;
@@ -174,8 +185,44 @@ TEST(HeadlessRender, MergedObjectsThatChangeLeaveTheirBatch) {
   EXPECT_FALSE(objs[1]->GetComponent<MeshRenderer>()->isStaticBatched());
   EXPECT_EQ(s.renderer.stats().sceneTriangles, 108);
   EXPECT_EQ(s.renderer.stats().staticBatchDraws, 1);
-  // The batch, the moved cube (shared material) and the recoloured one (its own copy).
+  // The batch, and the moved cube (shared material) with the recoloured one (its own
+  // copy, alike but for the colour).
+  EXPECT_EQ(s.renderer.stats().sceneDrawCalls, 2);
+}
+
+// Materials alike but for their colour merge into one batch, their colours in the
+// vertices; when one of them changes afterwards, its pieces leave the batch and draw as
+// they now are, the others stay.
+TEST(HeadlessRender, AColourMergedIntoABatchThatChangesTakesItsPiecesOut) {
+  RenderScene s;
+  s.MainCamera({0, 5, -20}, {0, 0, 0});
+  GameObject& root = s.engine.CreateObject("Props");
+  auto red = std::make_shared<Material>("Standard", "Red");
+  red->setColor({0.9f, 0.1f, 0.1f, 1});
+  auto blue = std::make_shared<Material>("Standard", "Blue");
+  blue->setColor({0.1f, 0.1f, 0.9f, 1});
+  auto bright = std::make_shared<Material>("Standard", "Bright");  // over 1: cannot be baked
+  bright->setColor({1.3f, 1.2f, 1.0f, 1});
+  std::vector<GameObject*> objs;
+  for (int i = 0; i < 9; ++i) {
+    auto& mat = i % 3 == 0 ? red : (i % 3 == 1 ? blue : bright);
+    objs.push_back(
+        &s.Object("Box", CubeMesh(), mat, {static_cast<float>(i) - 4, 0, 0}, &root.transform()));
+  }
+  ASSERT_EQ(s.renderer.MergeStatic(root), 9);
+  EXPECT_EQ(s.renderer.staticBatchCount(), 2u) << "red and blue together, the bright apart";
+  s.Frame();
+  EXPECT_EQ(s.renderer.stats().sceneDrawCalls, 2);
+
+  red->setColor({0.1f, 0.9f, 0.1f, 1});
+  s.Frame();
+  s.Frame();
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(objs[i]->GetComponent<MeshRenderer>()->isStaticBatched(), i % 3 != 0) << i;
+  // The blue and the bright batches, and the three once-red cubes in one draw.
+  EXPECT_EQ(s.renderer.stats().staticBatchDraws, 2);
   EXPECT_EQ(s.renderer.stats().sceneDrawCalls, 3);
+  EXPECT_EQ(s.renderer.stats().sceneTriangles, 9 * 12);
 }
 
 TEST(HeadlessRender, AMergedObjectMovedIntoViewFromOutOfSightShowsUp) {
@@ -239,6 +286,34 @@ TEST_P(QualityEffects, DrawDistanceAndShadows) {
   EXPECT_EQ(st.visibleRenderers, c.farVisible ? 2 : 1) << "level " << c.level;
   EXPECT_EQ(st.shadowDrawCalls > 0, c.shadows) << "level " << c.level;
   EXPECT_EQ(st.shadowMapSize > 0, c.shadows);
+}
+
+// The shadow map needs depth alone: merged scenery of any looks goes in one call, small
+// casters of any materials in another, each split only by one- or two-sided culling.
+TEST(HeadlessRender, ShadowCastersOfEveryLookDrawInFewCalls) {
+  RenderScene s;
+  s.renderer.quality().SetQualityLevel(4);
+  s.MainCamera({0, 6, -12}, {0, 0, 0});
+  s.Sun();
+  GameObject& root = s.engine.CreateObject("Town");
+  std::vector<std::shared_ptr<Material>> mats;
+  for (int m = 0; m < 4; ++m) {
+    mats.push_back(std::make_shared<Material>("Standard", "M" + std::to_string(m)));
+    mats.back()->setMainTexture(std::make_shared<Texture2D>(4, 4));
+  }
+  for (int i = 0; i < 16; ++i)
+    s.Object("Block", CubeMesh(), mats[i % 4], {static_cast<float>(i % 4) * 2 - 3, 0, i / 4 * 2.0f},
+             &root.transform());
+  ASSERT_EQ(s.renderer.MergeStatic(root), 16);
+  for (int i = 0; i < 4; ++i) s.Object("Prop", CubeMesh(0.3f), mats[i], {i - 2.0f, 1, -3});
+  auto leaves = std::make_shared<Material>("Standard", "Leaves");
+  leaves->setCullMode(CullMode::Off);
+  s.Object("Bush", CubeMesh(0.5f), leaves, {3, 0, -3});
+  s.Frame();
+  const RenderStats& st = s.renderer.stats();
+  EXPECT_EQ(st.staticBatchDraws, 4 + 1) << "four looks by the camera, one call for the shadows";
+  EXPECT_EQ(st.shadowDrawCalls, 3) << "the scenery, the one-sided props and the two-sided bush";
+  EXPECT_EQ(st.sceneDrawCalls, 4 + 4 + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, QualityEffects,

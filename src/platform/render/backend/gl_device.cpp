@@ -238,7 +238,7 @@ struct GlDevice::Impl {
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
 
-  std::unordered_map<const void*, GpuMesh> meshes;  // by Mesh* or StaticBatch*
+  std::unordered_map<const void*, GpuMesh> meshes;  // by Mesh* or StaticGeometry*
   std::unordered_map<TextureId, GpuTexture> textures;
   std::unordered_map<const Material*, MaterialState> materials;
   std::vector<const GLvoid*> multiOffsets;
@@ -248,7 +248,7 @@ struct GlDevice::Impl {
   void Release();
   void BindBuffers(GpuMesh& g);
   GpuMesh& MeshFor(const Mesh& m);
-  GpuMesh& BatchFor(const StaticBatch& b);
+  GpuMesh& GeometryFor(const StaticGeometry& b);
   GLuint TextureFor(const Texture* t);
   GpuTexture* TargetFor(const RenderTexture& rt);
   const MaterialState& StateFor(const Material& m);
@@ -486,7 +486,7 @@ GpuMesh& GlDevice::Impl::MeshFor(const Mesh& m) {
   return g;
 }
 
-GpuMesh& GlDevice::Impl::BatchFor(const StaticBatch& b) {
+GpuMesh& GlDevice::Impl::GeometryFor(const StaticGeometry& b) {
   GpuMesh& g = meshes[&b];
   g.lastUsed = frame;
   if (g.vao && g.version == b.version) return g;
@@ -665,7 +665,7 @@ void GlDevice::Impl::UploadDynamic(const RenderPass& pass) {
       if (d.kind != DrawKind::Dynamic) continue;
       for (uint32_t i = d.memberFirst; i < d.memberFirst + d.memberCount; ++i) {
         const DynamicMember& m = pass.members[i];
-        AppendMesh(*m.mesh, m.submesh, *m.model, m.mirrored, dynVerts, dynIdx);
+        AppendMesh(*m.mesh, m.submesh, *m.model, m.mirrored, dynVerts, dynIdx, m.tint);
       }
     }
   if (dynIdx.empty()) return;
@@ -714,7 +714,7 @@ void GlDevice::Impl::DrawGeometry(const RenderPass& pass, const DrawItem& d, con
       break;
     }
     case DrawKind::Static: {
-      GpuMesh& g = BatchFor(*d.batch);
+      GpuMesh& g = GeometryFor(*d.batch->geometry);
       glBindVertexArray(g.vao);
       SetMat4(p.uModel, identity);
       SetNormalMat(p.uNormalMat, identity);
@@ -1057,13 +1057,13 @@ void GlDevice::DrawScreen(const ScreenBatch& batch, int screenW, int screenH) {
   glBindVertexArray(0);
 }
 
-bool GlDevice::HoldsBatch(const StaticBatch& batch) const {
-  auto it = impl_->meshes.find(&batch);
-  return it != impl_->meshes.end() && it->second.vao && it->second.version == batch.version;
+bool GlDevice::HoldsGeometry(const StaticGeometry& geometry) const {
+  auto it = impl_->meshes.find(&geometry);
+  return it != impl_->meshes.end() && it->second.vao && it->second.version == geometry.version;
 }
 
-void GlDevice::ForgetBatch(const StaticBatch& batch) {
-  auto it = impl_->meshes.find(&batch);
+void GlDevice::ForgetGeometry(const StaticGeometry& geometry) {
+  auto it = impl_->meshes.find(&geometry);
   if (it == impl_->meshes.end()) return;
   glDeleteVertexArrays(1, &it->second.vao);
   glDeleteBuffers(1, &it->second.vbo);

@@ -29,9 +29,9 @@ class GlDevice {
   /// stays: its CPU copy is let go once uploaded).
   void EndFrame(int64_t frame);
   /// The merged geometry has its GPU copy (its CPU arrays are no longer needed).
-  bool HoldsBatch(const StaticBatch& batch) const;
+  bool HoldsGeometry(const StaticGeometry& geometry) const;
   /// The merged geometry is gone: its GPU copy goes too.
-  void ForgetBatch(const StaticBatch& batch);
+  void ForgetGeometry(const StaticGeometry& geometry);
 
  private:
   GlDevice();

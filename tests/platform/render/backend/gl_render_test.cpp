@@ -53,40 +53,50 @@ TEST_P(GlRender, LitCubeOnTheSky) {
   }
 }
 
+// Without shadows and with them (the shadow map of merged scenery is drawn in one call).
 TEST_P(GlRender, MergedStaticGeometryLooksTheSameAsSeparateObjects) {
-  PixelImage separate, merged;
-  for (bool merge : {false, true}) {
-    GlScene s(GetParam());
-    KB_SKIP_WITHOUT_GL(s);
-    s.MainCamera({0, 6, -12}, {0, 0, 0});
-    s.Sun();
-    GameObject& root = s.engine.CreateObject("Town");
-    auto red = std::make_shared<Material>("Standard", "Red");
-    red->setColor({0.9f, 0.2f, 0.2f});
-    auto blue = std::make_shared<Material>("Standard", "Blue");
-    blue->setColor({0.2f, 0.3f, 0.9f});
-    auto cube = CubeMesh();
-    for (int i = 0; i < 25; ++i) {
-      GameObject& go =
-          s.Object("Box", cube, i % 2 ? red : blue,
-                   {static_cast<float>(i % 5) * 2 - 4, 0, static_cast<float>(i / 5) * 2 - 2},
-                   &root.transform());
-      go.transform().setLocalScale({1, 1 + (i % 3) * 0.5f, 1});
-      go.transform().setRotation(Quaternion::Euler(0, i * 17.0f, 0));
+  for (int level : {2, 4}) {
+    PixelImage separate, merged;
+    for (bool merge : {false, true}) {
+      GlScene s(GetParam());
+      KB_SKIP_WITHOUT_GL(s);
+      s.renderer.quality().SetQualityLevel(level);
+      s.MainCamera({0, 6, -12}, {0, 0, 0});
+      s.Sun();
+      GameObject& root = s.engine.CreateObject("Town");
+      auto red = std::make_shared<Material>("Standard", "Red");
+      red->setColor({0.9f, 0.2f, 0.2f});
+      auto blue = std::make_shared<Material>("Standard", "Blue");
+      blue->setColor({0.2f, 0.3f, 0.9f});
+      auto cube = CubeMesh();
+      for (int i = 0; i < 25; ++i) {
+        GameObject& go =
+            s.Object("Box", cube, i % 2 ? red : blue,
+                     {static_cast<float>(i % 5) * 2 - 4, 0, static_cast<float>(i / 5) * 2 - 2},
+                     &root.transform());
+        go.transform().setLocalScale({1, 1 + (i % 3) * 0.5f, 1});
+        go.transform().setRotation(Quaternion::Euler(0, i * 17.0f, 0));
+      }
+      s.Object("Ground", QuadMesh(30, 30), std::make_shared<Material>(), {}, &root.transform());
+      if (merge) {
+        EXPECT_EQ(s.renderer.MergeStatic(root), 26);
+      }
+      s.Frame();
+      // Red, blue and white differ only in colour: one draw, the colours in the vertices;
+      // the shadow map takes one more.
+      const RenderStats& st = s.renderer.stats();
+      EXPECT_EQ(st.staticBatchDraws, merge ? (level == 4 ? 2 : 1) : 0);
+      EXPECT_EQ(st.shadowDrawCalls, level == 4 ? 1 : 0);
+      (merge ? merged : separate) =
+          s.Shot((merge ? "merged_" : "separate_") + std::to_string(level));
     }
-    s.Object("Ground", QuadMesh(30, 30), std::make_shared<Material>(), {}, &root.transform());
-    if (merge) {
-      EXPECT_EQ(s.renderer.MergeStatic(root), 26);
-    }
-    s.Frame();
-    EXPECT_EQ(s.renderer.stats().staticBatchDraws, merge ? 3 : 0);
-    (merge ? merged : separate) = s.Shot(merge ? "merged" : "separate");
+    ASSERT_EQ(separate.rgba.size(), merged.rgba.size());
+    int differ = 0;
+    for (size_t i = 0; i < separate.rgba.size(); ++i)
+      if (std::abs(separate.rgba[i] - merged.rgba[i]) > 3) ++differ;
+    EXPECT_LT(differ, 40) << "merged and separate frames differ in " << differ
+                          << " channels at level " << level;
   }
-  ASSERT_EQ(separate.rgba.size(), merged.rgba.size());
-  int differ = 0;
-  for (size_t i = 0; i < separate.rgba.size(); ++i)
-    if (std::abs(separate.rgba[i] - merged.rgba[i]) > 3) ++differ;
-  EXPECT_LT(differ, 40) << "merged and separate frames differ in " << differ << " channels";
 }
 
 TEST_P(GlRender, ShadowsDarkenTheGroundAtTheHigherLevelsOnly) {
