@@ -18,6 +18,7 @@
 #include "content/garage/garage_choices.h"
 #include "content/kit/driver.h"
 #include "content/menus/run_wide_objects.h"
+#include "content/pedestrians/city_pedestrians.h"
 #include "content/scenes/scene_builders.h"
 #include "content/traffic/city_traffic.h"
 #include "content/traffic/traffic_layers.h"
@@ -333,8 +334,8 @@ void BuildController(Engine& e, Assets& assets, std::shared_ptr<Build> sp) {
   c.checkpointsText = Ref<Text>(*s.hud.checkpointsText);
   c.nextLevelButton = Ref<GameObject>(s.hud.next->gameObject());
 
-  // Cars driving the streets, kept clear of what the jobs use.
-  AddCityTraffic(e, s.free->transform(), s.career->transform());
+  // Cars driving the streets, kept clear of what the jobs use, and people on the pavements.
+  AddCityPedestrians(e, AddCityTraffic(e, s.free->transform(), s.career->transform()));
 
   // Lit windows and lamps at night.
   auto& night = e.CreateObject("NightMode").AddComponent<NightModeController>();

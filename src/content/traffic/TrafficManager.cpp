@@ -30,6 +30,10 @@ constexpr float kStandGap = 7.5f;
 constexpr float kTimeGap = 1.2f;
 /// Metres ahead and to each side it looks for something in its way.
 constexpr float kLookAhead = 40.0f, kLookSide = 2.1f;
+/// Metres to each side a car looks for people crossing the road.
+constexpr float kWalkerSide = 4.0f;
+/// Someone up to this far along a street from a junction's centre is on its crossing.
+constexpr float kWalkerNear = 10.0f;
 constexpr float kAccel = 2.5f, kBrake = 6.5f;
 /// Turning across a junction, m/s.
 constexpr float kTurnSpeed = 6.0f;
@@ -66,16 +70,16 @@ std::shared_ptr<TrafficLanes> CityLanes() {
   return lanes;
 }
 
-std::shared_ptr<TrafficModels> SharedModels() {
+}  // namespace
+
+std::shared_ptr<TrafficModels> CityTrafficModels() {
   static std::shared_ptr<TrafficModels> models = std::make_shared<TrafficModels>();
   return models;
 }
 
-}  // namespace
-
 void TrafficManager::Start() {
   if (!lanes) lanes = CityLanes();
-  models_ = SharedModels();
+  models_ = CityTrafficModels();
   models_->SetLampsLit(prefs().GetInt(game::GameConstants::SelectedMode, 0) != 0);
   layer_ = TrafficLayer();
   crossing_.assign(lanes->roads().nodes().size(), Ref<TrafficCar>());
@@ -213,6 +217,13 @@ float TrafficManager::Gap(const TrafficCar& self, const Vector3& pos, const Vect
   };
   for (size_t i = 0; i < cars_.size(); ++i)
     if (cars_[i].get() != &self) consider(positions_[i]);
+  // Someone on a crossing anywhere across the road ahead.
+  for (const Vector3& w : walkers) {
+    const Vector3 rel = Flat(w - pos);
+    const float ahead = Vector3::Dot(rel, dir);
+    if (ahead > 0.5f && ahead < kLookAhead && std::fabs(Vector3::Dot(rel, right)) < kWalkerSide)
+      best = std::min(best, ahead);
+  }
   const float cars = best;
   // On a junction it has the right of way: the player's car gives way to it there.
   if (player_ && !self.crossing) consider(player_->transform().position());
@@ -242,6 +253,19 @@ bool TrafficManager::MayCross(TrafficCar& car, int node) {
   Ref<TrafficCar>& holder = crossing_[node];
   if (holder && holder.get() != &car) return false;
   if (PlayerComing(node, car)) return false;
+  // Nor while someone is on the crossing of the street it turns into.
+  if (car.next >= 0 && !walkers.empty()) {
+    const Vector3 centre = lanes->roads().nodes()[node].position;
+    const TrafficLanes::Spot out = lanes->At(car.next, lanes->lanes()[car.next].start);
+    const Vector3 arm = Flat(out.position - centre).normalized();
+    for (const Vector3& w : walkers) {
+      const Vector3 rel = Flat(w - centre);
+      const float along = Vector3::Dot(rel, arm);
+      if (along > 3.0f && along < kWalkerNear &&
+          std::fabs(Vector3::Dot(rel, Vector3{arm.z, 0, -arm.x})) < kWalkerSide + 2.0f)
+        return false;
+    }
+  }
   holder = Ref<TrafficCar>(car);
   car.holds = node;
   return true;
@@ -282,6 +306,10 @@ void TrafficManager::Drive(TrafficCar& car, float dt) {
     const float left = l.end - car.along;
     // Choose the way on in good time, and ask for the junction when near its stop line.
     if (car.next < 0 && left < kLookAhead) car.next = lanes->PickNext(car.lane, random(), &avoid_);
+    // A car with another one before it at the stop line (one that pulled back in from the
+    // kerb) lets the junction go: held by a car that cannot reach it, it would stay shut
+    // to the one in front for good.
+    if (car.holds == l.to && gap < left + 2.0f) Release(car);
     // Only the first car of a queue asks: one behind it would hold the junction it cannot
     // reach.
     if (lanes->IsJunction(l.to) && left < car.speed * car.speed / (2 * kBrake) + 6.0f &&

@@ -20,6 +20,9 @@ namespace kb::content {
 class TrafficCar;
 struct TrafficModels;
 
+/// The traffic cars' looks, built once for the run (the pedestrians share their paint).
+std::shared_ptr<TrafficModels> CityTrafficModels();
+
 class TrafficManager : public Behaviour {
   KB_BEHAVIOUR(TrafficManager)
 
@@ -43,6 +46,8 @@ class TrafficManager : public Behaviour {
   float recycleRange = 240.0f;
   /// Town speeds, m/s (about 30 to 50 km/h).
   float slowest = 8.5f, fastest = 13.5f;
+  /// People on the road now (on the zebra crossings): cars stop short of them.
+  std::vector<Vector3> walkers;
 
   void Start() override;
   void Update() override;

@@ -47,7 +47,7 @@ void Gather(Transform& root, std::vector<Ref<GameObject>>& places) {
 
 }  // namespace
 
-void AddCityTraffic(Engine& e, Transform& freeRoot, Transform& careerRoot) {
+TrafficManager& AddCityTraffic(Engine& e, Transform& freeRoot, Transform& careerRoot) {
   PutTriggersOnMissionsLayer(freeRoot);
   PutTriggersOnMissionsLayer(careerRoot);
   auto places = std::make_shared<std::vector<Ref<GameObject>>>();
@@ -90,6 +90,7 @@ void AddCityTraffic(Engine& e, Transform& freeRoot, Transform& careerRoot) {
     }
     if (!headed && nearest) out.push_back(CityRoads().Route(from, nearest->transform().position()));
   };
+  return traffic;
 }
 
 }  // namespace kb::content

@@ -10,7 +10,9 @@ class Transform;
 
 namespace kb::content {
 
+class TrafficManager;
+
 /// Call once the free map and the career levels are built.
-void AddCityTraffic(Engine& e, Transform& freeRoot, Transform& careerRoot);
+TrafficManager& AddCityTraffic(Engine& e, Transform& freeRoot, Transform& careerRoot);
 
 }  // namespace kb::content

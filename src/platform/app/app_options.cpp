@@ -12,7 +12,8 @@ constexpr const char* kUsage =
     "N] "
     "[--prefs FILE] [--settings FILE] [--input FILE] [--record FILE] [--replay FILE] [--seed N] "
     "[--screenshot T:FILE] [--report FILE] [--frame-time S] [--size WxH] [--fullscreen] "
-    "[--fps-cap N] [--autopilot] [--traffic N] [--demo] [--version] [--pref KEY=VALUE] "
+    "[--fps-cap N] [--autopilot] [--traffic N] [--pedestrians N] [--demo] [--version] [--pref "
+    "KEY=VALUE] "
     "[--stats-from S] "
     "(see --help)";
 
@@ -118,6 +119,11 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
   auto* trafficOpt = app.add_option("--traffic", traffic,
                                     "traffic cars in the city (0 to 60), whatever the quality")
                          ->check(CLI::Range(0, 60));
+  int pedestrians = 0;
+  auto* pedestriansOpt =
+      app.add_option("--pedestrians", pedestrians,
+                     "pedestrians on the city's pavements (0 to 80), whatever the quality")
+          ->check(CLI::Range(0, 80));
   app.add_flag("--demo", o.demo, "a short unattended run");
   app.add_flag("--quiet", o.quiet, "hide info lines of the log");
   app.set_version_flag("--version", std::string("kerbside ") + KB_VERSION,
@@ -149,6 +155,7 @@ ParseOutcome ParseOptions(int argc, char** argv, AppOptions& o) {
   if (*frameOpt) o.frames = frames;
   if (*seedOpt) o.seed = seed;
   if (*trafficOpt) o.traffic = traffic;
+  if (*pedestriansOpt) o.pedestrians = pedestrians;
   for (auto& s : shots) {
     ScreenshotRequest r;
     if (!ParseScreenshot(s, r)) {

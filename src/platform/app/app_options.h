@@ -60,6 +60,8 @@ struct AppOptions {
   std::string job;
   /// Traffic cars in the city, whatever the quality level (--traffic N, 0 to 60).
   std::optional<int> traffic;
+  /// Pedestrians in the city, whatever the quality level (--pedestrians N, 0 to 80).
+  std::optional<int> pedestrians;
   /// The short unattended run ./run.sh starts where there is no display.
   bool demo = false;
   bool quiet = false;

@@ -152,6 +152,8 @@ const std::vector<Field>& fields() {
              "0 to 3600 seconds", GameSettings::kMinBannerRetryBaseSeconds),
       integer("trafficDensity", &GameSettings::trafficDensity, -1, 60,
               "-1 (by the quality level) to 60 cars"),
+      integer("pedestrianDensity", &GameSettings::pedestrianDensity, -1, 80,
+              "-1 (by the quality level) to 80 pedestrians"),
   };
   return all;
 }

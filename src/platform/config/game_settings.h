@@ -47,6 +47,8 @@ struct GameSettings {
 
   /// Traffic cars in the city (0 to 60); -1: as many as the graphics quality level gives.
   int trafficDensity = -1;
+  /// Pedestrians in the city (0 to 80); -1: as many as the graphics quality level gives.
+  int pedestrianDensity = -1;
 
   /// Bounds that keep a failing banner from being asked for again nearly every frame.
   static constexpr int kMaxBannerRetryLimit = 20;

@@ -37,10 +37,12 @@ class DrivingRun {
  public:
   /// `job`: the free-drive job the autopilot takes (empty: the nearest). `scene`: the one the
   /// run starts in (the menus lead on to the driving scene).
-  /// `traffic`: cars in the city whatever the quality level (none given: the level's).
+  /// `traffic`, `pedestrians`: cars and people in the city whatever the quality level
+  /// (none given: the level's).
   DrivingRun(const std::string& name, const std::map<std::string, int>& stored,
              const std::string& job = "", const std::string& scene = "Gameplay",
-             std::optional<int> traffic = std::nullopt)
+             std::optional<int> traffic = std::nullopt,
+             std::optional<int> pedestrians = std::nullopt)
       : dir_("driving-" + name) {
     prefsPath_ = dir_.file("prefs.sqlite3");
     {
@@ -58,6 +60,7 @@ class DrivingRun {
     o.seed = 7;
     o.job = job;
     o.traffic = traffic;
+    o.pedestrians = pedestrians;
     app_ = std::make_unique<Application>(o);
     started_ = app_->Start([this](Engine& e) { content::RegisterScenes(e, assets_); });
   }

@@ -1,13 +1,17 @@
 // The career levels and the free map's jobs played by the autopilot with the city's traffic
-// at its fullest, headless on the shipped driving scene: the traffic never blocks a level
-// or a job, never trips a mission, carries none of the player's tags, and cars only appear
-// out of the camera's sight.
+// at its fullest and the pedestrians, headless on the shipped driving scene: the traffic never
+// blocks a level or a job, never trips a mission, carries none of the player's tags, and cars only
+// appear out of the camera's sight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <set>
 #include <string>
 
+#include "content/pedestrians/Pedestrian.h"
+#include "content/pedestrians/PedestrianManager.h"
 #include "content/scenes/driving_run.h"
 #include "content/traffic/TrafficCar.h"
 #include "content/traffic/TrafficManager.h"
@@ -18,7 +22,7 @@
 namespace kb::test {
 namespace {
 
-constexpr int kFullTraffic = 30;
+constexpr int kFullTraffic = 30, kMostPedestrians = 40;
 
 content::TrafficManager* Traffic(DrivingRun& run) {
   GameObject* go = run.Find("Traffic");
@@ -39,6 +43,37 @@ struct TrafficWatch {
         if (tag == "Player" || tag == "VehicleBody" || tag == "PlayerCollider") tagged++;
         if (part->gameObject().layer() != content::kTrafficLayer) offLayer++;
       }
+    }
+  }
+};
+
+/// Watches the pedestrians: where they first stand, and that nothing solid or tagged is on
+/// them.
+struct PedestrianWatch {
+  std::set<int> seen;
+  int appearedInSight = 0, solid = 0;
+  /// Metres between the player's car's outline and the nearest pedestrian.
+  float closest = INFINITY;
+  void Look(content::PedestrianManager& m, const Transform& car) {
+    Vector3 fwd = car.forward();
+    fwd.y = 0;
+    fwd = fwd.normalized();
+    for (const auto& p : m.pedestrians()) {
+      if (!p) continue;
+      Vector3 rel = p->transform().position() - car.position();
+      rel.y = 0;
+      // The body is 1.8 m by 4.3 m.
+      const float along = std::fabs(Vector3::Dot(rel, fwd)) - 2.15f;
+      const float across = std::fabs(rel.x * fwd.z - rel.z * fwd.x) - 0.9f;
+      const float g = std::hypot(std::max(along, 0.0f), std::max(across, 0.0f));
+      closest = std::min(closest, g);
+    }
+    for (const auto& p : m.pedestrians()) {
+      if (!p || !seen.insert(p->id).second) continue;
+      if (m.sight().InPicture(p->transform().position())) appearedInSight++;
+      const GameObject& go = p->gameObject();
+      if (go.GetComponent<Collider>() || go.GetComponent<Rigidbody>() || go.tag() != "Untagged")
+        solid++;
     }
   }
 };
@@ -83,7 +118,7 @@ class WithTraffic : public ::testing::TestWithParam<Case> {};
 
 TEST_P(WithTraffic, TheAutopilotFinishesItThroughTheTraffic) {
   const Case c = GetParam();
-  DrivingRun run("traffic_" + c.name, c.stored, c.job, "Gameplay", kFullTraffic);
+  DrivingRun run("traffic_" + c.name, c.stored, c.job, "Gameplay", kFullTraffic, kMostPedestrians);
   ASSERT_TRUE(run.started());
   const int errorsAtStart = log::ErrorCount();
   const bool career = c.job.empty();
@@ -91,6 +126,10 @@ TEST_P(WithTraffic, TheAutopilotFinishesItThroughTheTraffic) {
   ASSERT_NE(traffic, nullptr);
   EXPECT_EQ(traffic->density, kFullTraffic);
   TrafficWatch watch;
+  PedestrianWatch people;
+  GameObject* walkers = run.Find("Pedestrians");
+  ASSERT_NE(walkers, nullptr);
+  auto* pedestrians = walkers->GetComponent<content::PedestrianManager>();
   const int coinsBefore = c.stored.at("TotalCoins");
   if (career) {
     ASSERT_TRUE(run.RunUntil([&] { return run.Shown("GameplayCanvas/ObjectivePanel"); }, 5));
@@ -102,6 +141,8 @@ TEST_P(WithTraffic, TheAutopilotFinishesItThroughTheTraffic) {
   const bool done = run.RunUntil(
       [&] {
         watch.Look(*traffic);
+        if (GameObject* car = run.engine().FindWithTag("Player"))
+          people.Look(*pedestrians, car->transform());
         if (career) return run.Shown(kCompletePanel);
         // A job ends on the pause panel, or (pick-and-drop) with its fare paid.
         return run.Shown(kPausePanel) || run.prefs().GetInt("TotalCoins") >= coinsBefore + 30000;
@@ -116,6 +157,12 @@ TEST_P(WithTraffic, TheAutopilotFinishesItThroughTheTraffic) {
   EXPECT_EQ(watch.appearedInSight, 0) << c.name;
   EXPECT_EQ(watch.tagged, 0) << c.name;
   EXPECT_EQ(watch.offLayer, 0) << c.name;
+  // People on the pavements all the way.
+  EXPECT_GT(people.seen.size(), 10u) << c.name;
+  EXPECT_EQ(people.appearedInSight, 0) << c.name;
+  EXPECT_EQ(people.solid, 0) << c.name;
+  // A figure is half a metre across.
+  EXPECT_GT(people.closest, 0.25f) << c.name << ": the car ran into someone";
   EXPECT_EQ(log::ErrorCount(), errorsAtStart) << c.name << ": no error lines on the way";
 }
 
