@@ -156,7 +156,9 @@ AdOverlay AdOverlay::FullScreen(Engine& e, Transform& canvas, AdKind kind, const
   screen.AddComponent<Image>().color = video ? Color::black() : kShade;
 
   if (video) {
-    Picture(e, screen.transform(), c, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1520, 760});
+    // Between the headline and the countdown even on a 21:9 screen, whose canvas is the
+    // lowest.
+    Picture(e, screen.transform(), c, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {1280, 640});
     Label(e, "Headline", screen.transform(), c.headline, 56, {0.5f, 0}, {0.5f, 0}, {0, 110},
           {1600, 80}, Color::white(), TextAnchor::MiddleCenter, true);
     o.countdown_ = Ref<Text>(Label(e, "Countdown", screen.transform(),

@@ -339,6 +339,59 @@ TEST(Video, ClosesItselfAfterTheHeadlessTimeWhenThatIsShorter) {
   EXPECT_FALSE(VideoAdService::IsShowing(s.engine));
 }
 
+// A full-screen advert lies whole on the screen from 4:3 to 21:9: the video's headline,
+// countdown and progress bar clear of its picture (the skip button sits over the picture's
+// corner but clear of the headline), the interstitial's close button clear of its card.
+TEST(FullScreenAdvert, EveryPartOnTheScreenAndApartAtEveryShape) {
+  AdsScene s;
+  const AdCreative c = AdCreative::Compose(AdKind::Video, 3);
+  Transform& canvas = s.service().transform();
+  auto rect = [&](const std::string& path) {
+    GameObject* go = s.engine.Find(path);
+    EXPECT_TRUE(go) << path;
+    return go ? go->GetComponent<RectTransform>()->screenRect() : UiRect{};
+  };
+  auto overlap = [](const UiRect& a, const UiRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+  };
+  struct Kind {
+    AdKind kind;
+    const char* root;
+    std::vector<const char*> parts;
+    // Pairs that must keep apart.
+    std::vector<std::pair<const char*, const char*>> apart;
+  } kinds[] = {
+      {AdKind::Video,
+       "Adverts/Video",
+       {"Picture", "Headline", "Countdown", "ProgressTrack", "Skip"},
+       {{"Headline", "Picture"},
+        {"Countdown", "Picture"},
+        {"ProgressTrack", "Picture"},
+        {"Skip", "Headline"},
+        {"Skip", "ProgressTrack"}}},
+      {AdKind::Interstitial, "Adverts/Interstitial", {"Card", "Close"}, {{"Close", "Card"}}}};
+  for (const Kind& k : kinds) {
+    AdOverlay o = AdOverlay::FullScreen(
+        s.engine, canvas, k.kind, c, [] {}, 5);
+    for (int width : {1920, 1440, 2520}) {
+      s.ui.SetScreenSize(width, 1080);
+      s.Frames(1);
+      for (const char* part : k.parts) {
+        const UiRect r = rect(std::string(k.root) + "/" + part);
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= width && r.y + r.height <= 1080)
+            << width << "x1080: " << k.root << "/" << part << " runs off the screen";
+      }
+      for (const auto& [a, b] : k.apart)
+        EXPECT_FALSE(
+            overlap(rect(std::string(k.root) + "/" + a), rect(std::string(k.root) + "/" + b)))
+            << width << "x1080: " << k.root << ": " << a << " over " << b;
+    }
+    o.Remove();
+    s.Frames(1);
+  }
+}
+
 TEST(AdCreative, TheSameSeedComposesTheSameAdvert) {
   AdCreative a = AdCreative::Compose(AdKind::Interstitial, 42);
   AdCreative b = AdCreative::Compose(AdKind::Interstitial, 42);
