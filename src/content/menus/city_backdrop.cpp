@@ -33,11 +33,18 @@ Image& Rounded(Engine& e, Assets& assets, const std::string& name, Transform& pa
   return img;
 }
 
+// Canvas units across the backdrop: wider than the reference screen, so that a 21:9 screen
+// (or wider, up to 32:9) sees sky, city and road out to its edges.
+constexpr float kWidth = 2800;
+// Canvas units the backdrop reaches past the reference screen's top and bottom edges
+// (a 4:3 screen shows about 85 more on each).
+constexpr float kOver = 200;
+
 void Skyline(Engine& e, Transform& parent, Dice& dice, const Color& color, float baseY, float minH,
              float maxH, float minW, float maxW, bool windows) {
-  float x = -980;
+  float x = -kWidth / 2;
   int n = 0;
-  while (x < 980) {
+  while (x < kWidth / 2) {
     const float w = dice.range(minW, maxW);
     const float h = dice.range(minH, maxH);
     const std::string name = "Building" + std::to_string(n++);
@@ -92,18 +99,21 @@ GameObject& MakeCityBackdrop(Engine& e, Assets& assets, Transform& canvas, bool 
     const float k = static_cast<float>(i) / (kBands - 1);
     const float h = 1080.0f / kBands;
     Block(e, "Sky", t, Color::Lerp(menu_style::kSkyLow, menu_style::kSky, k),
-          {0, -540 + h * (i + 0.5f)}, {1920, h + 1});
+          {0, -540 + h * (i + 0.5f)}, {kWidth, h + 1});
   }
+  // A 4:3 screen is taller than the reference one: the sky goes on above it.
+  Block(e, "SkyTop", t, menu_style::kSky, {0, 540 + kOver / 2}, {kWidth, kOver + 1});
   Dice dice{20240611u};
   auto& far = MakeStretched(e, "FarCity", t);
   Skyline(e, far.transform(), dice, menu_style::kCity, -360, 260, 560, 90, 180, false);
   auto& near = MakeStretched(e, "NearCity", t);
   Skyline(e, near.transform(), dice, menu_style::kCityNear, -360, 140, 360, 120, 240, true);
   // The road and its kerb.
-  Block(e, "Road", t, menu_style::kRoad, {0, -450}, {1920, 180});
-  Block(e, "Kerb", t, menu_style::kKerb, {0, -356}, {1920, 12});
-  for (int i = 0; i < 10; ++i)
-    Block(e, "Lane", t, menu_style::kLane, {-900 + i * 200.0f, -470}, {100, 10});
+  // The road's lower edge below the reference screen's, for the same taller screen.
+  Block(e, "Road", t, menu_style::kRoad, {0, -450 - kOver / 2}, {kWidth, 180 + kOver});
+  Block(e, "Kerb", t, menu_style::kKerb, {0, -356}, {kWidth, 12});
+  for (float x = -kWidth / 2 + 100; x < kWidth / 2; x += 200)
+    Block(e, "Lane", t, menu_style::kLane, {x, -470}, {100, 10});
   if (withCar) Car(e, assets, t, {-520, -362});
   return root;
 }

@@ -44,27 +44,30 @@ void BuildMenu(Engine& e, Assets& assets, MainMenuParts& parts) {
   auto& menu = MakeStretched(e, "MainMenu", canvas);
   parts.menu = Ref<GameObject>(menu);
   Transform& m = menu.transform();
-  auto& title = MakeText(e, "Title", m, "KERBSIDE", 150, {0.5f, 0.5f}, {-420, 250}, {1000, 180},
-                         palette::kAccent);
+  // The name on the left and the buttons on the right, each held to its own side, so that
+  // a 4:3 screen brings them closer together instead of cutting the name off.
+  const Vector2 left{0, 0.5f}, right{1, 0.5f};
+  auto& title =
+      MakeText(e, "Title", m, "KERBSIDE", 150, left, {520, 250}, {880, 160}, palette::kAccent);
   title.bold = true;
-  MakeText(e, "Tagline", m, "park it, chase it, drive it", 46, {0.5f, 0.5f}, {-420, 140},
-           {1000, 70}, palette::kMuted);
+  MakeText(e, "Tagline", m, "park it, chase it, drive it", 46, left, {520, 140}, {880, 60},
+           palette::kMuted);
 
-  const float x = 560;
-  MakeButton(e, assets, "Play", m, "PLAY", {0.5f, 0.5f}, {x, 190}, {520, 140}, style::kPlay,
+  const float x = -400;
+  MakeButton(e, assets, "Play", m, "PLAY", right, {x, 190}, {520, 140}, style::kPlay,
              style::kPlayText, 64);
-  MakeButton(e, assets, "FreeDrive", m, "Free drive", {0.5f, 0.5f}, {x, 40}, {520, 110},
-             style::kButton, style::kButtonText);
-  MakeButton(e, assets, "Garage", m, "Garage", {0.5f, 0.5f}, {x, -90}, {520, 110}, style::kButton,
+  MakeButton(e, assets, "FreeDrive", m, "Free drive", right, {x, 40}, {520, 110}, style::kButton,
              style::kButtonText);
-  MakeButton(e, assets, "Settings", m, "Settings", {0.5f, 0.5f}, {x, -220}, {520, 110},
-             style::kButton, style::kButtonText);
-  MakeButton(e, assets, "Rate", m, "Rate us", {0.5f, 0.5f}, {x - 176, -340}, {168, 70},
-             style::kLink, style::kButtonText, 22);
-  MakeButton(e, assets, "MoreGames", m, "More games", {0.5f, 0.5f}, {x, -340}, {168, 70},
-             style::kLink, style::kButtonText, 22);
-  MakeButton(e, assets, "Privacy", m, "Privacy", {0.5f, 0.5f}, {x + 176, -340}, {168, 70},
-             style::kLink, style::kButtonText, 22);
+  MakeButton(e, assets, "Garage", m, "Garage", right, {x, -90}, {520, 110}, style::kButton,
+             style::kButtonText);
+  MakeButton(e, assets, "Settings", m, "Settings", right, {x, -220}, {520, 110}, style::kButton,
+             style::kButtonText);
+  MakeButton(e, assets, "Rate", m, "Rate us", right, {x - 176, -340}, {168, 70}, style::kLink,
+             style::kButtonText, 22);
+  MakeButton(e, assets, "MoreGames", m, "More games", right, {x, -340}, {168, 70}, style::kLink,
+             style::kButtonText, 22);
+  MakeButton(e, assets, "Privacy", m, "Privacy", right, {x + 176, -340}, {168, 70}, style::kLink,
+             style::kButtonText, 22);
 }
 
 // Day or night, then career or free drive, then Play: each panel shows the stored choice
@@ -154,7 +157,7 @@ void BuildChoices(Engine& e, Assets& assets, MainMenuParts& parts) {
 
 void BuildSettings(Engine& e, Assets& assets, MainMenuParts& parts) {
   Transform& canvas = parts.canvas->transform();
-  auto& panel = MakeModal(e, assets, "SettingsPanel", canvas, "Settings", {1000, 720});
+  auto& panel = MakeModal(e, assets, "SettingsPanel", canvas, "Settings", {1000, 680});
   auto& settings = panel.AddComponent<game::SettingsController>();
   Ref<game::SettingsController> settingsRef(settings);
   Transform& w = WindowOf(panel);

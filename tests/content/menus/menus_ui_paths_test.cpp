@@ -10,6 +10,8 @@
 #include "content/scenes/scene_builders.h"
 #include "platform/config/game_settings.h"
 #include "platform/input/input_state.h"
+#include "platform/packages/ads/ad_overlay.h"
+#include "platform/packages/ads/ad_service.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
@@ -91,6 +93,58 @@ TEST_F(MenuScenes, MainMenuButtonsLieAtTheirPaths) {
           << p.name << " " << b;
     EXPECT_FALSE(Clickable("MainMenuCanvas/MainMenu/Play")) << p.name << " covers the menu";
     engine.Find(std::string("MainMenuCanvas/") + p.name)->SetActive(false);
+  }
+}
+
+// The game's name, its tagline and the buttons lie whole on the screen and apart, and the
+// city behind them reaches both edges, from a 4:3 screen to a 21:9 one.
+TEST_F(MenuScenes, MainMenuLiesInsideTheScreenWithNothingOverlappingAtEveryShape) {
+  engine.LoadScene("MainMenu");
+  Step(3);
+  const std::vector<std::string> parts = {"Title",    "Tagline", "Play",      "FreeDrive", "Garage",
+                                          "Settings", "Rate",    "MoreGames", "Privacy"};
+  for (int width : {1920, 1440, 2520}) {
+    ui.SetScreenSize(width, 1080);
+    Step(1);
+    auto backdrop = [&](const char* part) {
+      return engine.Find(std::string("MainMenuCanvas/Backdrop/") + part)
+          ->GetComponent<RectTransform>()
+          ->screenRect();
+    };
+    for (const char* part : {"Sky", "SkyTop", "Road", "Kerb"}) {
+      const UiRect b = backdrop(part);
+      EXPECT_TRUE(b.x <= 0 && b.x + b.width >= width)
+          << width << "x1080: the " << part << " stops short of the screen's sides";
+    }
+    EXPECT_LE(backdrop("Road").y, 0) << width << "x1080: the road stops above the bottom";
+    EXPECT_GE(backdrop("SkyTop").y + backdrop("SkyTop").height, 1080)
+        << width << "x1080: the sky stops below the top";
+    // The settings window, the tallest, keeps under the banner at the top.
+    Open("SettingsPanel");
+    AdOverlay banner = AdOverlay::Banner(engine, AdService::For(engine).transform(), AdCreative{},
+                                         AdPosition::Top, AdSize::Banner(), [] {});
+    const UiRect top = banner.root()->GetComponent<RectTransform>()->screenRect();
+    const UiRect window = engine.Find("MainMenuCanvas/SettingsPanel/Window")
+                              ->GetComponent<RectTransform>()
+                              ->screenRect();
+    EXPECT_LE(window.y + window.height, top.y) << width << "x1080: the settings under the banner";
+    banner.Remove();
+    engine.Find("MainMenuCanvas/SettingsPanel")->SetActive(false);
+    std::vector<UiRect> rects;
+    for (const std::string& p : parts)
+      rects.push_back(
+          engine.Find("MainMenuCanvas/MainMenu/" + p)->GetComponent<RectTransform>()->screenRect());
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const UiRect& a = rects[i];
+      EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= width && a.y + a.height <= 1080)
+          << width << "x1080: " << parts[i] << " runs off the screen";
+      for (size_t j = i + 1; j < parts.size(); ++j) {
+        const UiRect& b = rects[j];
+        EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                     b.y < a.y + a.height)
+            << width << "x1080: " << parts[i] << " over " << parts[j];
+      }
+    }
   }
 }
 
