@@ -1,6 +1,7 @@
 // Kerbside: parses the command line, registers the game's scenes and runs the game.
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -101,9 +102,7 @@ std::optional<int> CheckDataFolder() {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunGame(int argc, char** argv) {
   kb::AppOptions options;
   kb::ParseOutcome parsed = kb::ParseOptions(argc, argv, options);
   if (!parsed.run) return parsed.exitCode;
@@ -120,4 +119,19 @@ int main(int argc, char** argv) {
   int code = app.Run();
   if (options.demo) PrintDemoResult(options, app.summary());
   return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Whatever gets past the engine's own guards still ends the game with one line and a
+  // status of its own, and the stored settings are closed on the way out, not cut off.
+  try {
+    return RunGame(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kerbside: stopped: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "kerbside: stopped by an unknown error\n");
+  }
+  return 1;
 }

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   }
   for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
     const std::string n = std::to_string(size);
-    std::filesystem::path dir = std::filesystem::path(argv[1]) / (n + "x" + n) / "apps";
+    std::filesystem::path dir = std::filesystem::path(argv[1]) / (n + "x").append(n) / "apps";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {

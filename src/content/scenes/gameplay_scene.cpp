@@ -280,7 +280,7 @@ void BuildFree(Engine& e, Build& s) {
   }
 }
 
-void BuildController(Engine& e, Assets& assets, std::shared_ptr<Build> sp) {
+void BuildController(Engine& e, Assets& assets, const std::shared_ptr<Build>& sp) {
   Build& s = *sp;
   auto& sky = e.CreateObject("Sky");
   s.sky = &sky.AddComponent<SkySystem>();

@@ -153,7 +153,7 @@ AudioClipPtr MakeEngineLoop() {
   for (int c = 0; c < cycles; ++c) {
     // A four-cylinder lope: every fourth firing a little stronger, all a little uneven.
     float a = (c % 4 == 0 ? 1.0f : 0.85f) * noise.Range(0.9f, 1.0f);
-    for (long k = 0; k < 2 * period; ++k) {
+    for (long k = 0; k < 2L * period; ++k) {
       double tau = double(k) / kLoopRate;
       float pulse = 0.6f * std::exp(float(-tau / 0.006)) * Sine(320.0 * tau) +
                     0.25f * std::exp(float(-tau / 0.004)) * noise.Next();

@@ -45,12 +45,12 @@ SpriteCanvas::Shape SpriteCanvas::Circle(Vector2 c, float r) {
 SpriteCanvas::Shape SpriteCanvas::RoundedBox(Vector2 c, Vector2 half, float r) {
   return [c, half, r](Vector2 p) {
     float qx = std::fabs(p.x - c.x) - half.x + r, qy = std::fabs(p.y - c.y) - half.y + r;
-    float outside = Vector2(std::fmax(qx, 0), std::fmax(qy, 0)).magnitude();
+    float outside = Vector2(std::fmax(qx, 0.0f), std::fmax(qy, 0.0f)).magnitude();
     return outside + std::fmin(std::fmax(qx, qy), 0.0f) - r;
   };
 }
 
-SpriteCanvas::Shape SpriteCanvas::Outline(Shape s, float w) {
+SpriteCanvas::Shape SpriteCanvas::Outline(const Shape& s, float w) {
   return [s, w](Vector2 p) { return std::fabs(s(p) + w * 0.5f) - w * 0.5f; };
 }
 
@@ -87,19 +87,19 @@ SpriteCanvas::Shape SpriteCanvas::Polygon(std::vector<Vector2> pts) {
   };
 }
 
-SpriteCanvas::Shape SpriteCanvas::Union(Shape a, Shape b) {
+SpriteCanvas::Shape SpriteCanvas::Union(const Shape& a, const Shape& b) {
   return [a, b](Vector2 p) { return std::fmin(a(p), b(p)); };
 }
 
-SpriteCanvas::Shape SpriteCanvas::Subtract(Shape a, Shape b) {
+SpriteCanvas::Shape SpriteCanvas::Subtract(const Shape& a, const Shape& b) {
   return [a, b](Vector2 p) { return std::fmax(a(p), -b(p)); };
 }
 
-SpriteCanvas::Shape SpriteCanvas::Intersect(Shape a, Shape b) {
+SpriteCanvas::Shape SpriteCanvas::Intersect(const Shape& a, const Shape& b) {
   return [a, b](Vector2 p) { return std::fmax(a(p), b(p)); };
 }
 
-SpriteCanvas::Shape SpriteCanvas::Rotated(Shape s, Vector2 pivot, float degrees) {
+SpriteCanvas::Shape SpriteCanvas::Rotated(const Shape& s, Vector2 pivot, float degrees) {
   float r = -degrees * Mathf::Deg2Rad, cs = std::cos(r), sn = std::sin(r);
   return [s, pivot, cs, sn](Vector2 p) {
     Vector2 d = p - pivot;

@@ -32,16 +32,16 @@ class SpriteCanvas {
   /// A box centred on `centre` with half-size `half` and rounded corners.
   static Shape RoundedBox(Vector2 centre, Vector2 half, float radius);
   /// A band of `width` pixels around the edge of `shape`.
-  static Shape Outline(Shape shape, float width);
+  static Shape Outline(const Shape& shape, float width);
   /// A stroke with round ends from a to b.
   static Shape Capsule(Vector2 a, Vector2 b, float radius);
   /// A convex polygon (corners in either winding).
   static Shape Polygon(std::vector<Vector2> corners);
-  static Shape Union(Shape a, Shape b);
-  static Shape Subtract(Shape a, Shape b);
-  static Shape Intersect(Shape a, Shape b);
+  static Shape Union(const Shape& a, const Shape& b);
+  static Shape Subtract(const Shape& a, const Shape& b);
+  static Shape Intersect(const Shape& a, const Shape& b);
   /// The shape turned by `degrees` (counter-clockwise) about `pivot`.
-  static Shape Rotated(Shape s, Vector2 pivot, float degrees);
+  static Shape Rotated(const Shape& s, Vector2 pivot, float degrees);
 
  private:
   int width_, height_;

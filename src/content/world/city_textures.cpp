@@ -22,7 +22,7 @@ float Hash(int x, int y, unsigned seed) {
 class NoiseField {
  public:
   NoiseField(int size, int basePeriod, int octaves, unsigned seed)
-      : size_(size), v_(size * size, 0.0f) {
+      : size_(size), v_(static_cast<size_t>(size) * size, 0.0f) {
     float amp = 0.5f, norm = 0;
     int period = basePeriod;
     std::vector<float> lattice;
@@ -49,8 +49,8 @@ class NoiseField {
         int iy = static_cast<int>(fy);
         fy -= static_cast<float>(iy);
         fy = fy * fy * (3 - 2 * fy);
-        const float* r0 = &lattice[(iy & mask) * period];
-        const float* r1 = &lattice[((iy + 1) & mask) * period];
+        const float* r0 = &lattice[static_cast<size_t>(iy & mask) * period];
+        const float* r1 = &lattice[static_cast<size_t>((iy + 1) & mask) * period];
         float* out = &v_[static_cast<size_t>(y) * size];
         for (int x = 0; x < size; ++x) {
           float top = r0[c0[x]] + (r0[c1[x]] - r0[c0[x]]) * cf[x];

@@ -63,8 +63,8 @@ void Animator::AddBool(const std::string& name, bool initial) {
   params_.push_back({name, initial});
 }
 
-void Animator::AddBoolBlend(const std::string& parameter, AnimatorPose whenFalse,
-                            AnimatorPose whenTrue, float blendSeconds) {
+void Animator::AddBoolBlend(const std::string& parameter, const AnimatorPose& whenFalse,
+                            const AnimatorPose& whenTrue, float blendSeconds) {
   if (!HasParameter(parameter)) AddBool(parameter);
   Blend b;
   b.parameter = parameter;
@@ -189,21 +189,21 @@ void Animator::SolveArm(int side) {
   const Goal& g = goals_[side];
   const Hint& h = hints_[side];
   if (g.positionWeight <= 0 && g.rotationWeight <= 0) return;
-  TwoBoneIk::Chain chain{arm_[3 * side].t.get(), arm_[3 * side + 1].t.get(),
-                         arm_[3 * side + 2].t.get()};
+  // Each arm's three bones in a row: upper arm, forearm, hand.
+  const size_t first = 3 * static_cast<size_t>(side);
+  TwoBoneIk::Chain chain{arm_[first].t.get(), arm_[first + 1].t.get(), arm_[first + 2].t.get()};
   if (!chain.upper || !chain.lower || !chain.end) {
     log::ErrorOnce(std::string("animator-bones:") + gameObject().name() + SideName(side),
                    "animator on '" + gameObject().name() + "': the " + SideName(side) +
-                       " arm's IK needs bones named '" + arm_[3 * side].name + "', '" +
-                       arm_[3 * side + 1].name + "' and '" + arm_[3 * side + 2].name +
-                       "' below it");
+                       " arm's IK needs bones named '" + arm_[first].name + "', '" +
+                       arm_[first + 1].name + "' and '" + arm_[first + 2].name + "' below it");
     return;
   }
   if (!TwoBoneIk::Connected(chain)) {
     log::ErrorOnce(std::string("animator-chain:") + gameObject().name() + SideName(side),
                    "animator on '" + gameObject().name() + "': the " + SideName(side) +
-                       " arm's bones must be nested: '" + arm_[3 * side + 2].name + "' below '" +
-                       arm_[3 * side + 1].name + "' below '" + arm_[3 * side].name + "'");
+                       " arm's bones must be nested: '" + arm_[first + 2].name + "' below '" +
+                       arm_[first + 1].name + "' below '" + arm_[first].name + "'");
     return;
   }
   TwoBoneIk::Solve(chain, g.position, g.positionWeight, h.position, h.weight);

@@ -50,8 +50,8 @@ class Animator : public Component {
   /// While `parameter` is true the bones of `whenTrue` turn toward it, otherwise toward
   /// `whenFalse`, taking `blendSeconds` for a full change. Declares the parameter if new;
   /// the blend starts settled on the parameter's current value.
-  void AddBoolBlend(const std::string& parameter, AnimatorPose whenFalse, AnimatorPose whenTrue,
-                    float blendSeconds = 0.15f);
+  void AddBoolBlend(const std::string& parameter, const AnimatorPose& whenFalse,
+                    const AnimatorPose& whenTrue, float blendSeconds = 0.15f);
   /// Sets a declared parameter; an unknown name logs one warning and changes nothing.
   void SetBool(const std::string& name, bool value);
   /// A declared parameter's value; an unknown name reads false (one warning).

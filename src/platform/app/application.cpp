@@ -287,7 +287,8 @@ bool Application::Frame() {
   if (realTime_)
     dt = std::clamp(std::chrono::duration<float>(frameStart - lastFrame_).count(), 1e-4f, 0.1f);
   lastFrame_ = frameStart;
-  if (replay_ && replay_->NextFrameTime()) dt = *replay_->NextFrameTime();
+  if (replay_)
+    if (auto recorded = replay_->NextFrameTime()) dt = *recorded;
   // Read input: the script and the replay queue events, the state applies them.
   if (script_) script_->Update(*input_, engine_.time().timeAsDouble(), engine_.activeSceneName());
   if (replay_) replay_->Feed(*input_);

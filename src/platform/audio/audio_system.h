@@ -54,6 +54,8 @@ class AudioSystem : public Module {
   /// Mixes the next `frames` frames of a loopback device: interleaved stereo floats
   /// (left, right, ...), 2 × frames values. Other devices give silence and an error line.
   std::vector<float> Render(int frames);
+  /// The engine's per-frame render hook stays in view beside it (audio draws nothing).
+  using Module::Render;
 
   /// Holds every sound where it is (window minimised) and lets it go on; sources keep
   /// reading as playing meanwhile. Pausing twice needs one resume.

@@ -8,7 +8,8 @@
 
 namespace kb::config {
 
-struct DataDocument::Parsed {
+// Destroying a JSON value can only throw when memory runs out, which ends the game anyway.
+struct DataDocument::Parsed {  // NOLINT(bugprone-exception-escape)
   std::string text;
   nlohmann::json doc;
 };

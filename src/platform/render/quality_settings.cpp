@@ -50,6 +50,7 @@ void QualitySettings::SetLevel(int index, const QualityLevel& l) {
 
 std::vector<std::string> QualitySettings::names() const {
   std::vector<std::string> out;
+  out.reserve(levels_.size());
   for (auto& l : levels_) out.push_back(l.name);
   return out;
 }

@@ -368,7 +368,7 @@ void UiSystem::Render() {
 std::string UiPathOf(const GameObject& obj) {
   std::string path = obj.name();
   for (const GameObject* p = obj.parentObject(); p; p = p->parentObject())
-    path = p->name() + "/" + path;
+    path.insert(0, "/").insert(0, p->name());
   return path;
 }
 

@@ -121,8 +121,11 @@ TEST(GameSettingsTest, FilesOverrideOrKeepTheDefaults) {
 TEST(GameSettingsTest, HugeOrDeepValuesGiveShortLinesAndNoCrash) {
   const std::string deep =
       "{\"adFillRate\": " + std::string(70000, '[') + std::string(70000, ']') + "}";
+  // Ten-megabyte texts on purpose.
+  // NOLINTBEGIN(bugprone-string-constructor)
   const std::string bigKey = "{\"" + std::string(10'000'000, 'k') + "\": 1}";
   const std::string bigValue = "{\"adFillRate\": \"" + std::string(10'000'000, 'v') + "\"}";
+  // NOLINTEND(bugprone-string-constructor)
   struct Case {
     const char* name;
     const std::string& content;

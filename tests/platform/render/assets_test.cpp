@@ -158,7 +158,7 @@ TEST(Textures, PngRoundTripKeepsTheBottomRowFirst) {
 TEST(Textures, AScreenshotThatCannotBeWrittenWholeIsAFailure) {
   PixelImage img;
   img.width = img.height = 64;
-  img.rgba.assign(64 * 64 * 4, 200);
+  img.rgba.assign(size_t{64} * 64 * 4, 200);
   kb::test::TempDir dir;
   // A full disk (the kernel's /dev/full refuses every write) and a missing folder.
   for (const std::string& path : {std::string("/dev/full"), dir.file("no/such/folder.png")}) {
