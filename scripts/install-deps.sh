@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libcli11-dev libglm-dev
   libbullet-dev libsdl2-dev libepoxy-dev libegl-dev libgles-dev libgl1-mesa-dri
   libfreetype-dev fonts-dejavu-core libopenal-dev libvorbis-dev libstb-dev
-  clang-format
+  clang-format clang-tidy-16
   xvfb xauth python3
   dpkg-dev file desktop-file-utils appstream
 )
