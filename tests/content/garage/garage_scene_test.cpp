@@ -123,8 +123,9 @@ TEST(GarageScene, TheRimAndPaintPanelsLeaveBackAndPlayFreeAt16By9And4By3And21By9
       for (const char* button : {"Back", "Play"})
         EXPECT_FALSE(overlap(p, rect(button)))
             << screen.name << ": " << panel << " over " << button;
-      if (panel == std::string("RimPanel"))
+      if (panel == std::string("RimPanel")) {
         EXPECT_EQ(p.y > rect("Play").y + rect("Play").height, screen.rises) << screen.name;
+      }
     }
     s.g.w.ui.SetScreenSize(1920, 1080);
   }
