@@ -1,7 +1,8 @@
 #include "platform/render/material_look.h"
 
-#include <cstring>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace kb {
 
@@ -30,7 +31,7 @@ bool MaterialLook::operator==(const MaterialLook& o) const {
   return lit == o.lit && mode == o.mode && cull == o.cull && queue == o.queue &&
          mainTex == o.mainTex && emissionMap == o.emissionMap && emission.r == o.emission.r &&
          emission.g == o.emission.g && emission.b == o.emission.b && emission.a == o.emission.a &&
-         std::memcmp(st, o.st, sizeof st) == 0 && gloss == o.gloss;
+         std::equal(std::begin(st), std::end(st), std::begin(o.st)) && gloss == o.gloss;
 }
 
 size_t MaterialLookHash::operator()(const MaterialLook& l) const {
