@@ -111,7 +111,7 @@ TEST(PedestrianModels, EveryPoseIsOneSmallMeshAndTheLegsSwing) {
     const float standing = f.standing->bounds().size().z;
     for (int p = 0; p < PedestrianModels::kPoses; ++p) EXPECT_LE(f.walking[p]->vertexCount(), 1024);
     // A quarter of the way through the cycle the legs are furthest apart.
-    const auto& stride = m.Pose(&f - m.figures.data(), 0.25f);
+    const auto& stride = m.Pose(static_cast<int>(&f - m.figures.data()), 0.25f);
     EXPECT_GT(stride->bounds().size().z, standing + 0.5f);
     EXPECT_NEAR(stride->bounds().size().y, PedestrianModels::kHeight, 0.08f);
   }
