@@ -7,6 +7,7 @@
 #include "content/car/car_sound.h"
 #include "content/car/player_car.h"
 #include "content/car/tyre_marks.h"
+#include "content/gameplay/NightLights.h"
 #include "content/gameplay/car_chase.h"
 #include "content/gameplay/hud.h"
 #include "content/gameplay/job_starters.h"
@@ -20,6 +21,7 @@
 #include "content/menus/run_wide_objects.h"
 #include "content/pedestrians/city_pedestrians.h"
 #include "content/scenes/scene_builders.h"
+#include "content/traffic/TrafficManager.h"
 #include "content/traffic/city_traffic.h"
 #include "content/traffic/traffic_layers.h"
 #include "content/world/checkpoint_gate.h"
@@ -344,6 +346,11 @@ void BuildController(Engine& e, Assets& assets, const std::shared_ptr<Build>& sp
   night.nightMat = sw.materials;
   night.DayTexture = sw.day;
   night.NightTexture = sw.night;
+  // And again whenever the choice changes while driving, the traffic's lamps with them.
+  auto& lights = e.CreateObject("NightLights").AddComponent<NightLights>();
+  lights.lights = sw;
+  lights.sky = Ref<SkySystem>(*s.sky);
+  lights.traffic = CityTrafficModels();
 }
 
 }  // namespace

@@ -38,6 +38,14 @@ void TrafficCar::Knock(const Vector3& blow) {
   knocks++;
 }
 
+void TrafficCar::RollWheels(float metres) {
+  if (wheelRadius <= 0) return;
+  wheelTurn = std::fmod(wheelTurn + metres / wheelRadius * Mathf::Rad2Deg, 360.0f);
+  const Quaternion turn = Quaternion::Euler(wheelTurn, 0, 0);
+  for (const Ref<Transform>& w : wheels)
+    if (w) w->setLocalRotation(turn);
+}
+
 bool TrafficCar::Settle(float dt) {
   if (standing > 0) {
     standing -= dt;

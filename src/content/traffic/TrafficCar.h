@@ -3,6 +3,8 @@
 // itself only takes the knocks: hit by a body (the player's car), it is shoved along the
 // blow, spins a little, stands for a moment and then drives on.
 
+#include <vector>
+
 #include "content/traffic/traffic_lanes.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/behaviour.h"
@@ -24,6 +26,8 @@ class TrafficCar : public Behaviour {
   void Knock(const Vector3& speed);
   /// Runs the shove and the stand for dt seconds; true while the car must stand still.
   bool Settle(float dt);
+  /// Turns the wheels by the `metres` the car rolled.
+  void RollWheels(float metres);
 
   // Where the manager has it.
   int lane = -1;
@@ -54,6 +58,10 @@ class TrafficCar : public Behaviour {
   /// Seconds left standing after a knock.
   float standing = 0;
   int knocks = 0;
+  /// The wheels, their radius (metres) and how far they have turned (degrees).
+  std::vector<Ref<Transform>> wheels;
+  float wheelRadius = 0.33f;
+  float wheelTurn = 0;
 };
 
 }  // namespace kb::content

@@ -191,9 +191,13 @@ bool TrafficManager::TrySpawn() {
       return child;
     };
     for (const auto& [name, part] : parts) addPart(name, part.first, part.second);
-    for (const Vector3& at : m.wheels)
-      addPart("Wheel", m.wheel, models_->body).transform().setLocalPosition(at);
     auto& car = go.AddComponent<TrafficCar>();
+    for (const Vector3& at : m.wheels) {
+      Transform& wheel = addPart("Wheel", m.wheel, models_->body).transform();
+      wheel.setLocalPosition(at);
+      car.wheels.emplace_back(wheel);
+      car.wheelRadius = at.y;  // the root stands on the road
+    }
     car.cruise = rnd.Range(slowest, fastest);
     Place(car, lane, along);
     cars_.emplace_back(car);
@@ -324,6 +328,7 @@ void TrafficManager::Drive(TrafficCar& car, float dt) {
                                  : std::max(wanted, car.speed - kBrake * dt);
   car.stuck = car.speed < 0.2f ? car.stuck + dt : 0.0f;
   float step = car.speed * dt;
+  car.RollWheels(step);
 
   // Advance along the lane, across a junction, onto the next lane.
   for (int guard = 0; guard < 4 && step > 0; ++guard) {

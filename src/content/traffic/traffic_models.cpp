@@ -29,6 +29,10 @@ std::shared_ptr<Mesh> Wheel(float radius, const std::string& name) {
   // A pale hub a little proud of each face.
   b.SetColor({0.62f, 0.64f, 0.67f, 1});
   b.Wheel(0, 0, Placement(), radius * 0.6f, width + 0.02f, 10);
+  // Dark spokes across the hub on both faces, so that a rolling wheel is seen to turn.
+  b.SetColor({0.2f, 0.21f, 0.23f, 1});
+  for (float a : {0.0f, 60.0f, 120.0f})
+    b.Box(0, Placement({}, Quaternion::Euler(a, 0, 0)), {width + 0.04f, radius * 1.1f, 0.05f});
   return b.Build(name);
 }
 

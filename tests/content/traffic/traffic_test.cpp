@@ -186,11 +186,28 @@ TEST(Traffic, TheSameSeedDrivesTheSameTraffic) {
   for (size_t i = 0; i < a.size(); ++i) EXPECT_LT((a[i] - b[i]).magnitude(), 1e-4f) << i;
 }
 
+/// Where the top of a car's wheel points, in the car's space.
+Vector3 WheelTop(const TrafficCar& car, size_t i) {
+  return car.wheels.at(i)->localRotation() * Vector3::up();
+}
+
 TEST(Traffic, ACarStopsBehindThePlayersCarStandingInItsLane) {
   Town town(1);
   town.Step(40);
   ASSERT_EQ(town.Cars().size(), 1u);
   TrafficCar& car = *town.Cars()[0];
+  // On the move its wheels roll: each frame by the way it went, the tops forward.
+  ASSERT_EQ(car.wheels.size(), 4u);
+  for (int f = 0; f < 3; ++f) {
+    const Vector3 from = car.transform().position(), top = WheelTop(car, 3);
+    town.Step();
+    const float metres = (car.transform().position() - from).magnitude();
+    ASSERT_GT(metres, 0.05f);
+    EXPECT_NEAR(Vector3::Angle(top, WheelTop(car, 3)), metres / car.wheelRadius * Mathf::Rad2Deg,
+                0.5f);
+    EXPECT_GT(Vector3::Dot(WheelTop(car, 3) - top, Vector3::forward()), 0);
+    EXPECT_LT((WheelTop(car, 0) - WheelTop(car, 3)).magnitude(), 1e-4f);
+  }
   const int lane = car.lane;
   const auto& l = town.lanes->lanes()[lane];
   // Put it at the lane's start and the player's car 40 m ahead in the same lane.
@@ -216,8 +233,11 @@ TEST(Traffic, AKnockedCarIsShovedStandsAMomentThenDrivesOn) {
   TrafficCar& car = *town.Cars()[0];
   const Vector3 before = car.transform().position();
   car.Knock(car.transform().right() * 10.0f);
+  const Vector3 top = WheelTop(car, 0);
   town.Step(30);
   EXPECT_EQ(car.speed, 0.0f);
+  // Shoved sideways, its wheels do not roll.
+  EXPECT_LT((WheelTop(car, 0) - top).magnitude(), 1e-4f);
   const Vector3 shoved = car.transform().position();
   EXPECT_GT((shoved - before).magnitude(), 0.5f);
   EXPECT_LE(car.offset.magnitude(), 2.0f + 1e-4f);
