@@ -18,8 +18,6 @@ class Emitter {
  public:
   Emitter(CarBodyTargets& t, float dy) : t_(t), dy_(dy) {}
 
-  bool Has(CarPart p) { return t_[p].mesh != nullptr; }
-
   void Quad(CarPart p, Vector3 a, Vector3 b, Vector3 c, Vector3 d, const Vector3& n) {
     MeshBuilder* m = Use(p);
     if (!m) return;

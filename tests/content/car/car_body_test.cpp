@@ -1,7 +1,7 @@
 // The generated car bodies: for the player's saloon and every traffic kind the arches
-// clear the wheels (the front ones at full lock too), the lamps stand proud at the nose
-// and the tail, the glasshouse has glass; a street of traffic cars of every kind and paint
-// is drawn in three batched draws.
+// clear the wheels (the front ones at full lock too), the shell faces outwards, the lamps
+// stand proud at the nose and the tail, there are windscreen, side windows and mirrors; a
+// street of traffic cars of every kind and paint is drawn in three batched draws.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,18 +76,55 @@ TEST_P(CarShapes, ArchesClearTheWheelsAndTheLampsStandProud) {
         }
     EXPECT_EQ(inside, 0) << "part " << static_cast<int>(p) << " cuts into a wheel";
   }
-  // Lamps at the very ends, a little proud of the body; both sides alike.
-  const Bounds head = parts[CarPart::Headlamp].bounds(), tail = parts[CarPart::Taillamp].bounds();
+  // The painted shell and the windows face outwards (a face wound the other way is not
+  // drawn from outside): away from the middle of the car's underside.
   const Bounds paint = parts[CarPart::Paint].bounds();
+  const Vector3 middle{0, paint.min.y, 0};
+  for (CarPart p : {CarPart::Paint, CarPart::Glass}) {
+    const Mesh& m = parts[p];
+    const auto& v = m.vertices();
+    const auto& t = m.GetTriangles(0);
+    int inwards = 0;
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      const Vector3 a = v[t[i]], b = v[t[i + 1]], c = v[t[i + 2]];
+      const Vector3 facing = Vector3::Cross(b - a, c - a);
+      if (facing.sqrMagnitude() < 1e-10f) continue;
+      if (Vector3::Dot(facing, (a + b + c) / 3.0f - middle) < 0) ++inwards;
+    }
+    EXPECT_LE(inwards, static_cast<int>(t.size() / 3) / 50) << "part " << static_cast<int>(p);
+  }
+  // Lamps at the very ends, a little proud of the body and inside its width; both sides
+  // alike.
+  const Bounds head = parts[CarPart::Headlamp].bounds(), tail = parts[CarPart::Taillamp].bounds();
   EXPECT_GT(head.max.z, paint.max.z);
+  EXPECT_LT(head.max.z, paint.max.z + 0.03f);
   EXPECT_LT(tail.min.z, paint.min.z);
-  EXPECT_NEAR(head.min.x, -head.max.x, 1e-4f);
-  EXPECT_NEAR(tail.min.x, -tail.max.x, 1e-4f);
-  EXPECT_GT(head.max.x - head.min.x, 0.9f) << "two headlamps, one at each corner";
-  // Windows round the glasshouse, the roof above them.
+  EXPECT_GT(tail.min.z, paint.min.z - 0.03f);
+  for (const Bounds* lamps : {&head, &tail}) {
+    EXPECT_NEAR(lamps->min.x, -lamps->max.x, 1e-4f);
+    EXPECT_GT(lamps->max.x - lamps->min.x, 0.9f) << "two lamps, one at each corner";
+    EXPECT_LT(lamps->max.x, paint.max.x);
+  }
+  // Windows round the glasshouse, the roof above them, side windows out to the sides.
   const Bounds glass = parts[CarPart::Glass].bounds();
   EXPECT_GT(glass.max.y, shape.belt + 0.3f);
   EXPECT_GE(paint.max.y, glass.max.y - 0.01f);
+  EXPECT_GT(glass.max.x, shape.cabinHalfWidth - 0.02f);
+  EXPECT_LT(glass.min.x, -shape.cabinHalfWidth + 0.02f);
+  EXPECT_GT(glass.max.z, shape.cabin.back().z - 0.05f) << "a windscreen down to its foot";
+  const float screen = (shape.cabin.back().z + shape.cabin[shape.cabin.size() - 2].z) * 0.5f;
+  int ahead = 0;
+  for (const Vector3& q : Samples(parts[CarPart::Glass]))
+    if (std::fabs(q.x) < 0.2f && std::fabs(q.z - screen) < 0.2f) ++ahead;
+  EXPECT_GT(ahead, 0) << "glass across the middle of the windscreen";
+  if (shape.cabin.front().topGlass) {
+    EXPECT_LT(glass.min.z, shape.cabin.front().z + 0.05f) << "a rear window down to its foot";
+  }
+  // The mirrors' glass stands out beside the body, facing back.
+  const Mesh& mirror = parts[CarPart::MirrorGlass];
+  ASSERT_GT(mirror.vertexCount(), 0);
+  for (const Vector3& q : mirror.vertices())
+    EXPECT_GT(std::fabs(q.x), CarShape::At(shape.halfWidth, q.z)) << "a mirror's glass inside";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CarShapes, ::testing::ValuesIn(kShapes),
