@@ -94,4 +94,16 @@ void Texture2D::Resize(int width, int height, const Color& fill) {
   Fill(fill);
 }
 
+bool Texture2D::IsUniform(Color& colour) const {
+  if (uniformChecked_ != version() || version() == 0) {
+    uniformChecked_ = version();
+    uniform_ = pixels_.size() >= 4;
+    for (size_t i = 4; i < pixels_.size() && uniform_; i += 4)
+      uniform_ = std::equal(pixels_.begin() + i, pixels_.begin() + i + 4, pixels_.begin());
+    if (uniform_) uniformColour_ = Color::rgb8(pixels_[0], pixels_[1], pixels_[2], pixels_[3]);
+  }
+  colour = uniformColour_;
+  return uniform_;
+}
+
 }  // namespace kb

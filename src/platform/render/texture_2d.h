@@ -41,6 +41,10 @@ class Texture2D : public Texture {
   /// Sends the changed pixels to the GPU at the next frame.
   void Apply() { touch(); }
 
+  /// Every pixel is the same colour (as of the last Apply): true, with that colour. A
+  /// renderer then uses the colour and samples nothing (it looks the same, filtered or not).
+  bool IsUniform(Color& colour) const;
+
   /// Whether the GPU copy keeps a mipmap chain (for textures seen at a distance).
   bool mipmaps() const { return mipmaps_; }
   void setMipmaps(bool on) {
@@ -51,6 +55,9 @@ class Texture2D : public Texture {
  private:
   std::vector<uint8_t> pixels_;
   bool mipmaps_ = true;
+  mutable uint64_t uniformChecked_ = 0;  // the version IsUniform last looked at
+  mutable bool uniform_ = false;
+  mutable Color uniformColour_;
 };
 
 }  // namespace kb

@@ -135,6 +135,24 @@ TEST(Meshes, BadArraysAreRefusedAndTheMeshKeepsWhatItHad) {
   EXPECT_TRUE(m.triangles().empty());
 }
 
+TEST(Textures, OneColourAllOverIsToldApart) {
+  Texture2D t(8, 4, Color{0.2f, 0.4f, 0.6f, 1});
+  Color c;
+  ASSERT_TRUE(t.IsUniform(c));
+  EXPECT_EQ(Color::ToByte(c.b), Color::ToByte(0.6f));
+  // The answer follows the pixels as of the last Apply.
+  t.SetPixel(7, 3, Color{0.2f, 0.4f, 0.61f, 1});
+  t.Apply();
+  EXPECT_FALSE(t.IsUniform(c)) << "the last pixel differs by a step";
+  t.SetPixel(7, 3, Color{0.2f, 0.4f, 0.6f, 0.5f});
+  t.Apply();
+  EXPECT_FALSE(t.IsUniform(c)) << "alpha counts";
+  t.Fill(Color::black());
+  t.Apply();
+  EXPECT_TRUE(t.IsUniform(c));
+  EXPECT_EQ(c.r, 0.0f);
+}
+
 TEST(Textures, PngRoundTripKeepsTheBottomRowFirst) {
   kb::test::TempDir dir;
   const std::string path = dir.file("kb_texture_test.png");

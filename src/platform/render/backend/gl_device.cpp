@@ -72,6 +72,7 @@ struct GpuTexture {
 
 struct MaterialState {
   uint64_t version = 0;
+  uint64_t mainTexVersion = 0, emissionMapVersion = 0;  // as the state was worked out
   int64_t lastUsed = 0;
   Color color;
   Color emission;
@@ -573,13 +574,33 @@ GLuint GlDevice::Impl::TextureFor(const Texture* t) {
 const MaterialState& GlDevice::Impl::StateFor(const Material& m) {
   MaterialState& s = materials[&m];
   s.lastUsed = frame;
-  if (s.version == m.version()) return s;
-  s.color = m.color() * m.GetColor("_TintColor");
-  s.emission = m.GetColor("_EmissionColor");
   auto main = m.mainTexture();
   auto em = m.GetTexture("_EmissionMap");
+  const uint64_t mainVersion = main ? main->version() : 0;
+  const uint64_t emVersion = em ? em->version() : 0;
+  if (s.version == m.version() && s.mainTexVersion == mainVersion &&
+      s.emissionMapVersion == emVersion)
+    return s;
+  s.mainTexVersion = mainVersion;
+  s.emissionMapVersion = emVersion;
+  s.color = m.color() * m.GetColor("_TintColor");
+  s.emission = m.GetColor("_EmissionColor");
   s.mainTex = main.get();
   s.emissionMap = em.get();
+  // A texture of one colour is that colour: multiplied in, it costs no look-ups per pixel
+  // (a software rasteriser pays for each). The city's windows are such a black map by day.
+  Color uniform;
+  auto plain = [&](const Texture* t) {
+    return t && !t->isRenderTarget() && static_cast<const Texture2D*>(t)->IsUniform(uniform);
+  };
+  if (plain(s.mainTex)) {
+    s.color = s.color * uniform;
+    s.mainTex = nullptr;
+  }
+  if (plain(s.emissionMap)) {
+    s.emission = s.emission * uniform;
+    s.emissionMap = nullptr;
+  }
   s.st[0] = m.mainTextureScale().x;
   s.st[1] = m.mainTextureScale().y;
   s.st[2] = m.mainTextureOffset().x;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "platform/render/gl_fixture.h"
 #include "support/temp_dir.h"
@@ -50,6 +51,49 @@ TEST_P(GlRender, LitCubeOnTheSky) {
     cam.ScreenPointToRay({x + 0.5f, 239 - y + 0.5f}, o, d);
     Color sky = SkyColorAt(l, d);
     EXPECT_LT(ColorDistance(PixelAt(img, x, y), sky), 0.03f) << "corner " << x << "," << y;
+  }
+}
+
+// A texture of one colour draws as that colour without being sampled; once its pixels
+// change (the city's window map by night) it is sampled again, and so is an emission map.
+TEST_P(GlRender, PlainTexturesDrawTheirColourAndTheirChangesShow) {
+  GlScene s(GetParam());
+  KB_SKIP_WITHOUT_GL(s);
+  s.MainCamera({0, 8, -8}, {0, 0, 0});
+  auto paint = std::make_shared<Texture2D>(4, 4, Color{0.8f, 0.1f, 0.1f, 1});
+  paint->setFilterMode(FilterMode::Point);
+  auto glow = std::make_shared<Texture2D>(4, 4, Color::black());
+  auto mat = std::make_shared<Material>("Unlit", "Painted");
+  mat->setMainTexture(paint);
+  mat->SetTexture("_EmissionMap", glow);
+  s.Object("Ground", QuadMesh(40, 40), mat);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Color centre;
+  };
+  const Step steps[] = {
+      {"one red", [] {}, {0.8f, 0.1f, 0.1f}},
+      {"green but a corner",
+       [&] {
+         paint->Fill({0.1f, 0.7f, 0.1f, 1});
+         paint->SetPixel(0, 0, Color{0, 0, 1, 1});
+         paint->Apply();
+       },
+       {0.1f, 0.7f, 0.1f}},
+      {"a blue glow",
+       [&] {
+         glow->Fill({0, 0, 0.6f, 1});
+         glow->Apply();
+       },
+       {0.1f, 0.7f, 0.7f}},
+  };
+  for (const Step& st : steps) {
+    st.change();
+    s.Frame();
+    Color c = PixelAt(s.Shot(), 160, 120);
+    EXPECT_LT(ColorDistance(c, st.centre), 0.03f)
+        << st.what << ": " << c.r << " " << c.g << " " << c.b;
   }
 }
 
