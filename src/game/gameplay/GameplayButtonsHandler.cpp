@@ -4,6 +4,7 @@
 #include "game/ads/DisplayAds.h"
 #include "game/core/CoinBalance.h"
 #include "game/core/GameConstants.h"
+#include "game/gameplay/GameplayController.h"
 #include "game/gameplay/Timer.h"
 #include "game/menus/LoadingManager.h"
 #include "game/menus/SoundAndMusicController.h"
@@ -71,6 +72,8 @@ void GameplayButtonsHandler::GameCompleted() {
   int u = prefs().GetInt(GameConstants::UnlockedLevels, 0);
   if (u == s + 1) prefs().SetInt(GameConstants::UnlockedLevels, u + 1);
   CoinBalance::Add(prefs(), kLevelReward);
+  // The counter beside the panel's "+500 coins" shows the balance with them.
+  if (GameplayController::Instance) GameplayController::Instance->UpdateUI();
   gameCompleteScreen->SetActive(true);
   Timer::Instance->PauseTimer();
   AdsHandler::Instance->ShowGameCompleteAd();

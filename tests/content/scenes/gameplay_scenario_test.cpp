@@ -88,6 +88,8 @@ TEST_P(CareerLevelRun, TheAutopilotDrivesTheChainAndTheLevelCompletesWithItsRewa
   }
   EXPECT_EQ(run.prefs().GetInt("UnlockedLevels"), c.unlockedAfter) << lv.name;
   EXPECT_EQ(run.prefs().GetInt("TotalCoins"), c.coinsBefore + 2500) << lv.name;
+  // The counter beside the complete panel's "+500 coins" shows the balance with them.
+  EXPECT_EQ(controller.coinsText->text, std::to_string(c.coinsBefore + 2500)) << lv.name;
   EXPECT_EQ(log::ErrorCount(), errorsAtStart) << lv.name << ": no error lines on the way";
 }
 
