@@ -120,8 +120,9 @@ Minimap& BuildMaps(Engine& e, Assets& assets, GameplayHud& hud) {
   for (MapMark m : Minimap::AllMarks())
     row(minimap.shapes[Minimap::MarkShape(m)], Minimap::MarkColor(m), Minimap::MarkLabel(m));
   row(minimap.dot, Color::rgb8(120, 230, 255), "The way there");
-  MakeText(e, "Keys", legend.transform(), "M, a tap or Back: close    N: corner map north up", 24,
-           {0.5f, 0}, {0, 30}, {500, 40}, palette::kMuted);
+  // Two lines: as one they ran past the legend's width and broke in the middle of a key.
+  MakeText(e, "Keys", legend.transform(), "M, a tap or Back: close\nN: corner map north up", 24,
+           {0.5f, 0}, {0, 40}, {500, 64}, palette::kMuted);
   shade.SetActive(false);
   minimap.fullMap = Ref<GameObject>(shade);
 

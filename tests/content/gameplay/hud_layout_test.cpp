@@ -24,7 +24,10 @@
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/driving_controls.h"
+#include "platform/ui/font.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/ui_system.h"
 
 namespace kb::test {
 namespace {
@@ -140,6 +143,25 @@ TEST_F(HudLayout, NoHudElementIsUnderABannerWhereverItStandsNorUnderAnother) {
       }
       banner.Remove();
     }
+  }
+}
+
+// Every label of the driving screen, shown or not, fits its box as laid out: no line runs
+// past its side, no second line hangs below it.
+TEST_F(HudLayout, EveryTextFitsItsBox) {
+  UiSystem& ui = *run_->engine().services().ui;
+  for (Text* t : canvas_->GetComponentsInChildren<Text>(true)) {
+    if (t->text.empty() || t->bestFit) continue;
+    const UiRect box = t->gameObject().GetComponent<RectTransform>()->rect();
+    const TextLayout l =
+        TextLayout::Build(ui.font(t->bold), DecodeUtf8(t->text), static_cast<float>(t->fontSize),
+                          t->wrap ? box.width : 0, t->lineSpacing);
+    std::string path = t->gameObject().name();
+    for (Transform* p = t->transform().parent(); p && p != &canvas_->transform(); p = p->parent())
+      path = p->gameObject().name() + "/" + path;
+    EXPECT_LE(l.width(), box.width + 1) << path << ": \"" << t->text << "\"";
+    EXPECT_LE(l.height(), box.height + 0.25f * t->fontSize)
+        << path << ": \"" << t->text << "\" in " << l.lines().size() << " lines";
   }
 }
 
