@@ -15,6 +15,8 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/font.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/ui.h"
 
 namespace kb::content {
@@ -145,6 +147,33 @@ TEST_F(MenuScenes, MainMenuLiesInsideTheScreenWithNothingOverlappingAtEveryShape
             << width << "x1080: " << parts[i] << " over " << parts[j];
       }
     }
+  }
+}
+
+// Every label of the menus and the garage, shown or not, fits its box as laid out.
+TEST_F(MenuScenes, EveryTextOfEveryMenuFitsItsBox) {
+  prefs->SetInt("UnlockedLevels", 3);
+  for (const char* scene : {"MainMenu", "LevelSelection", "VehicleSelection"}) {
+    engine.LoadScene(scene);
+    Step(3);
+    int checked = 0;
+    for (Canvas* canvas : engine.FindObjectsOfType<Canvas>(true)) {
+      if (canvas->gameObject().name() == "Adverts") continue;
+      for (Text* t : canvas->gameObject().GetComponentsInChildren<Text>(true)) {
+        if (t->text.empty() || t->bestFit) continue;
+        const UiRect box = t->gameObject().GetComponent<RectTransform>()->rect();
+        const TextLayout l = TextLayout::Build(ui.font(t->bold), DecodeUtf8(t->text),
+                                               static_cast<float>(t->fontSize),
+                                               t->wrap ? box.width : 0, t->lineSpacing);
+        const std::string where =
+            std::string(scene) + ": " + t->gameObject().name() + " \"" + t->text + "\"";
+        EXPECT_LE(l.width(), box.width + 1) << where;
+        EXPECT_LE(l.height(), box.height + 0.25f * t->fontSize)
+            << where << " in " << l.lines().size() << " lines";
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 10) << scene << ": its labels were looked at";
   }
 }
 
