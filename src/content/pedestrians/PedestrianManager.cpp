@@ -47,6 +47,8 @@ constexpr float kClearance = 2.6f, kLookAhead = 1.6f, kStepAside = 4.5f, kStepBa
 /// Half the size of the player's car, metres, and how near its outline a pedestrian
 /// steps away from it whichever way it goes.
 constexpr float kCarHalfLength = 2.3f, kCarHalfWidth = 1.0f, kCarNear = 1.2f;
+/// Metres a figure keeps from the car's outline whatever happens.
+constexpr float kRoom = 0.35f;
 
 Vector3 Flat(Vector3 v) {
   v.y = 0;
@@ -101,7 +103,9 @@ bool PedestrianManager::TrySpawn() {
     const WalkNetwork::Spot spot = network->At(walk, along);
     const Vector3 p = spot.position + Right(forward ? spot.direction : -spot.direction) * keepRight;
     const float d = (p - sight_.Eye()).magnitude();
-    if (d < nearest || d > range || sight_.Seen(p)) continue;
+    // Not where it would be taken away again at once: far behind the camera.
+    if (d < nearest || d > range || (d > behindRange && sight_.Behind(p)) || sight_.Seen(p))
+      continue;
     if (player_ && (player_->transform().position() - p).magnitude() < nearest) continue;
     bool clear = true;
     for (const Vector3& q : positions_)
@@ -211,6 +215,23 @@ bool PedestrianManager::Dodge(Pedestrian& p, float dt) {
   return threat;
 }
 
+void PedestrianManager::KeepClear(Pedestrian& p, const Vector3& base) {
+  if (!player_) return;
+  // The player's car's outline with room for the figure, in the car's own directions.
+  const Transform& car = player_->transform();
+  const Vector3 fwd = Flat(car.forward()).normalized(), side = Right(fwd);
+  const Vector3 rel = Flat(base + p.aside - car.position());
+  const float along = Vector3::Dot(rel, fwd), across = Vector3::Dot(rel, side);
+  const float inAlong = kCarHalfLength + kRoom - std::fabs(along);
+  const float inAcross = kCarHalfWidth + kRoom - std::fabs(across);
+  if (inAlong <= 0 || inAcross <= 0) return;
+  // Inside it (it swung round at them faster than they could step): out by the nearest side.
+  if (inAcross < inAlong)
+    p.aside += side * (across >= 0 ? inAcross : -inAcross);
+  else
+    p.aside += fwd * (along >= 0 ? inAlong : -inAlong);
+}
+
 void PedestrianManager::Pose(Pedestrian& p, float walked) {
   MeshFilter* f = p.gameObject().GetComponent<MeshFilter>();
   if (!f) return;
@@ -277,14 +298,14 @@ void PedestrianManager::Step(Pedestrian& p, float dt) {
 
   const WalkNetwork::Spot s = network->At(p.walk, p.along);
   const Vector3 dir = p.forward ? s.direction : -s.direction;
-  const Vector3 pos = s.position + Right(dir) * p.keepRight + p.aside;
-  p.transform().SetPositionAndRotation(pos, Quaternion::LookRotation(dir));
+  const Vector3 base = s.position + Right(dir) * p.keepRight;
+  KeepClear(p, base);
+  p.transform().SetPositionAndRotation(base + p.aside, Quaternion::LookRotation(dir));
   Pose(p, p.state == Pedestrian::State::Waiting && walked < 1e-4f ? 0.0f : walked);
 }
 
 void PedestrianManager::Update() {
   const float dt = time().deltaTime();
-  sight_.Refresh(engine());
   settled_ += dt;
   if (!player_) {
     if (GameObject* go = FindWithTag(game::tag::kPlayer)) {
@@ -333,17 +354,22 @@ void PedestrianManager::Update() {
     people_.erase(people_.begin() + static_cast<std::ptrdiff_t>(i));
   }
 
-  positions_.clear();
-  for (auto& p : people_) positions_.push_back(p->transform().position());
-  for (int n = 0; n < 3 && settled_ > 0.5f && static_cast<int>(people_.size()) < density; ++n)
-    if (!TrySpawn()) break;
-
   onRoad_.clear();
   for (auto& p : people_) {
     Step(*p, dt);
     if (p->state == Pedestrian::State::Crossing) onRoad_.push_back(p->transform().position());
   }
   if (traffic) traffic->walkers = onRoad_;
+}
+
+void PedestrianManager::LateUpdate() {
+  // New people once the frame's delayed calls have run: a cutscene's camera that took
+  // over or handed back in them shows this frame.
+  sight_.Refresh(engine());
+  positions_.clear();
+  for (auto& p : people_) positions_.push_back(p->transform().position());
+  for (int n = 0; n < 3 && settled_ > 0.5f && static_cast<int>(people_.size()) < density; ++n)
+    if (!TrySpawn()) break;
 }
 
 }  // namespace kb::content

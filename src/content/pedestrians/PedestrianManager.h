@@ -44,6 +44,7 @@ class PedestrianManager : public Behaviour {
 
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
 
   /// Puts a pedestrian on a walk, `along` metres from its start, going to its end or
   /// back to its start, `keepRight` metres right of the pavement's middle (the manager
@@ -64,6 +65,8 @@ class PedestrianManager : public Behaviour {
   bool CarComing(int walk) const;
   /// Steps out of the way of the player's car; returns true while it is on its way at one.
   bool Dodge(Pedestrian& p, float dt);
+  /// Never inside the player's car: out of it by the nearest side.
+  void KeepClear(Pedestrian& p, const Vector3& base);
   void Pose(Pedestrian& p, float walked);
   Random& Rng();
 

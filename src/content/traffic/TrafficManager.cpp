@@ -434,15 +434,19 @@ void TrafficManager::Update() {
 
   positions_.clear();
   for (auto& c : cars_) positions_.push_back(c->transform().position());
-  // A few new cars a frame until the number is reached.
-  // Not before the camera has caught up with the player's car where the level starts.
-  for (int n = 0; n < 3 && settled_ > 0.5f && static_cast<int>(cars_.size()) < density; ++n)
-    if (!TrySpawn()) break;
-
   for (size_t i = 0; i < cars_.size(); ++i) {
     Drive(*cars_[i], dt);
     positions_[i] = cars_[i]->transform().position();
   }
+}
+
+void TrafficManager::LateUpdate() {
+  // A few new cars a frame until the number is reached, once the frame's delayed calls
+  // have run: a cutscene's camera that took over or handed back in them shows this frame.
+  // Not before the camera has caught up with the player's car where the level starts.
+  FindCamera();
+  for (int n = 0; n < 3 && settled_ > 0.5f && static_cast<int>(cars_.size()) < density; ++n)
+    if (!TrySpawn()) break;
 }
 
 }  // namespace kb::content

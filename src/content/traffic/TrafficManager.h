@@ -51,6 +51,7 @@ class TrafficManager : public Behaviour {
 
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
 
   const std::vector<Ref<TrafficCar>>& cars() const { return cars_; }
   /// Cars that appeared and were taken away so far (for tests and the report).

@@ -29,15 +29,20 @@ content::TrafficManager* Traffic(DrivingRun& run) {
   return go ? go->GetComponent<content::TrafficManager>() : nullptr;
 }
 
-/// Watches the traffic every frame: where new cars first stand, and their tags and layer.
+/// Watches the traffic every frame: where new cars first stand (in the camera's picture:
+/// inside its view and not behind a building), and their tags and layer.
 struct TrafficWatch {
-  std::set<const content::TrafficCar*> seen;
-  int appearedInSight = 0, tagged = 0, offLayer = 0, most = 0;
-  void Look(content::TrafficManager& t) {
+  int looked = 0, appearedInSight = 0, tagged = 0, offLayer = 0, most = 0;
+  void Look(content::TrafficManager& t, const content::CameraSight& sight) {
     most = std::max(most, static_cast<int>(t.cars().size()));
-    for (const auto& c : t.cars()) {
-      if (!c || !seen.insert(c.get()).second) continue;
-      if (t.InView(c->transform().position())) appearedInSight++;
+    // The cars that appeared since the last look are the last ones of the list.
+    const int fresh = t.spawned() - looked;
+    looked = t.spawned();
+    const auto& cars = t.cars();
+    for (size_t i = cars.size() - std::min<size_t>(cars.size(), fresh); i < cars.size(); ++i) {
+      const auto& c = cars[i];
+      if (!c) continue;
+      if (sight.InPicture(c->transform().position())) appearedInSight++;
       for (const Transform* part : {&c->transform(), &c->transform().GetChild(0)}) {
         const std::string& tag = part->gameObject().tag();
         if (tag == "Player" || tag == "VehicleBody" || tag == "PlayerCollider") tagged++;
@@ -140,7 +145,7 @@ TEST_P(WithTraffic, TheAutopilotFinishesItThroughTheTraffic) {
   const double from = run.now();
   const bool done = run.RunUntil(
       [&] {
-        watch.Look(*traffic);
+        watch.Look(*traffic, pedestrians->sight());
         if (GameObject* car = run.engine().FindWithTag("Player"))
           people.Look(*pedestrians, car->transform());
         if (career) return run.Shown(kCompletePanel);
