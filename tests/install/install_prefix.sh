@@ -22,7 +22,10 @@ for n in 16 24 32 48 64 128 256 512; do
 done
 # A sanitizer build names its source files for its own reports, so only an ordinary build
 # can be held to this.
-if ! ldd "$prefix/bin/kerbside" | grep -q libasan && grep -q -F "$source" "$prefix/bin/kerbside"; then
+# (ldd's list is read whole first: grep -q stopping at the first match would cut ldd off,
+# and with pipefail the cut-off pipe would read as "no sanitizer".)
+libs=$(ldd "$prefix/bin/kerbside")
+if ! grep -q libasan <<<"$libs" && grep -q -F "$source" "$prefix/bin/kerbside"; then
   echo "the installed game names a folder of the checkout ($source)"
   exit 1
 fi
