@@ -17,6 +17,8 @@ constexpr float kRamClosingMetresPerSecond = 10.0f;
 constexpr float kRamMostLeadSeconds = 0.6f;
 // Planning: the car's route is searched for a meeting point in steps of this (seconds).
 constexpr float kPlanStepSeconds = 1.0f;
+// With no fleeing car about, how often the scene is searched for one (seconds).
+constexpr double kSearchEverySeconds = 0.25;
 
 Vector3 Flat(const Vector3& v) {
   return {v.x, 0, v.z};
@@ -26,7 +28,13 @@ Vector3 Flat(const Vector3& v) {
 
 bool ChasePursuit::Track(const Engine& engine) {
   if (!fleeing_ || !fleeing_->gameObject().activeInHierarchy()) {
+    // Without a chase the whole scene would be searched every step: a chase that starts
+    // is seen within a fraction of a second (its countdown takes longer).
+    const double now = engine.time().timeAsDouble();
+    if (searchedAt_ >= 0 && now >= searchedAt_ && now - searchedAt_ < kSearchEverySeconds)
+      return false;
     fleeing_ = Ref<CollisionScript>(engine.FindObjectOfType<CollisionScript>());
+    searchedAt_ = fleeing_ ? -1 : now;
     mover_ = fleeing_ ? Ref<WaypointMover>(fleeing_->gameObject().GetComponent<WaypointMover>())
                       : Ref<WaypointMover>();
   }

@@ -58,6 +58,7 @@ class ChasePursuit {
   Ref<CollisionScript> fleeing_;
   Ref<WaypointMover> mover_;
   Vector3 meet_;
+  double searchedAt_ = -1;  // game time of the last search that found no fleeing car
 };
 
 }  // namespace kb::game

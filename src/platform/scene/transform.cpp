@@ -21,6 +21,10 @@ void Transform::touch() {
   localVersion_ = ++g_stamp;
 }
 
+uint64_t Transform::latestVersion() {
+  return g_stamp.load(std::memory_order_relaxed);
+}
+
 uint64_t Transform::version() const {
   uint64_t v = localVersion_;
   for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->localVersion_);

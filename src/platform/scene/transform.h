@@ -80,6 +80,8 @@ class Transform : public Component {
   bool IsChildOf(const Transform& other) const;
   /// Bumped whenever this transform or an ancestor moves; renderers and physics read it.
   uint64_t version() const;
+  /// The newest version of any transform: unchanged, nothing anywhere has moved.
+  static uint64_t latestVersion();
 
  private:
   friend class Engine;

@@ -224,6 +224,7 @@ struct BulletWorld::State {
   // kept as flat lists for the per-step loops.
   std::vector<Proxy*> all, moving;
   bool listsDirty = true;
+  uint64_t followedAt = ~0ull;  // the newest transform version when they were last followed
   bool dirty = false;
 
   std::map<PairKey, Touch> touching;
@@ -613,8 +614,11 @@ struct BulletWorld::State {
 
   void Sync() {
     Build();
+    // Rays cast one after another with nothing moved between them need no new look.
+    if (Transform::latestVersion() == followedAt) return;
     FollowTransforms();
     Build();  // shapes found changed while following
+    followedAt = Transform::latestVersion();
   }
 
   // -- the step ----------------------------------------------------------------------------
