@@ -150,6 +150,9 @@ Template ShowroomCarTemplate(Assets& assets) {
     if (Transform* beam = root.transform().Find("Body/HeadlightBeam"))
       beam->gameObject().SetActive(false);
     SoftenRimGlow(*art->playerWheel);
+    // On show with its lamps and dashboard off, whatever the time of day of the last drive
+    // (the car's materials are shared with the driving scene's car).
+    art->nightSwitch().Apply(false);
     root.AddComponent<game::ApplyVehicleColor>();
     return root;
   });

@@ -66,6 +66,16 @@ TEST(GarageScene, OpensOnTheBalanceWithVehicleZeroAndTheCarOnShow) {
       << "the rim panel opens on the balance too";
 }
 
+TEST(GarageScene, AfterANightDriveTheCarIsOnShowWithItsLampsOff) {
+  const content::NightSwitch& night = SharedAssets().carArt()->nightSwitch();
+  night.Apply(true);  // as the driving scene leaves it at night
+  GarageScene s;
+  ASSERT_FALSE(night.materials.empty());
+  for (size_t i = 0; i < night.materials.size(); ++i)
+    EXPECT_EQ(night.materials[i]->GetTexture("_EmissionMap"), night.day[i])
+        << night.materials[i]->name();
+}
+
 TEST(GarageScene, TheCarStandsOnTheTurntable) {
   GarageScene s;
   s.g.Step(60);
