@@ -63,7 +63,8 @@ DrivingControls& DrivingControls::Build(Engine& engine, GameObject& canvasObject
   controls.gasButton = button("Gas", {1, 0}, {-170, 210}, {200, 320}, look.gas);
   controls.brakeButton = button("Brake", {1, 0}, {-395, 160}, {220, 220}, look.brake);
   controls.handbrakeButton = button("Handbrake", {1, 0}, {-395, 360}, {160, 160}, look.handbrake);
-  controls.secondBrakeButton = button("Brake2", {1, 0}, {-170, 210}, {200, 320}, look.brake);
+  // Auto race's second brake in the accelerator's place, level with the first one.
+  controls.secondBrakeButton = button("Brake2", {1, 0}, {-170, 160}, {210, 220}, look.brake);
   controls.secondBrakeButton->gameObject().SetActive(false);
   GameObject& w = place("SteeringWheel", {0, 0}, {215, 235}, {360, 360}, look.wheel);
   controls.wheel = Ref<SteeringWheel>(&w.AddComponent<SteeringWheel>());
