@@ -123,7 +123,8 @@ TEST(GarageScene, TheRimAndPaintPanelsLeaveBackAndPlayFreeAt16By9And4By3And21By9
     const char* name;
     int width;
     bool rises;
-  } screens[] = {{"16:9", 1920, false}, {"4:3", 1440, true}, {"21:9", 2520, false}};
+  } screens[] = {
+      {"16:9", 1920, false}, {"4:3", 1440, true}, {"21:9", 2520, false}, {"16:9", 1920, false}};
   for (const char* panel : {"RimPanel", "PaintPanel"}) {
     s.Click(panel == std::string("RimPanel") ? "Rims" : "Paint");
     for (const Screen& screen : screens) {
@@ -136,6 +137,8 @@ TEST(GarageScene, TheRimAndPaintPanelsLeaveBackAndPlayFreeAt16By9And4By3And21By9
       if (panel == std::string("RimPanel")) {
         EXPECT_EQ(p.y > rect("Play").y + rect("Play").height, screen.rises) << screen.name;
       }
+      EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.width <= screen.width && p.y + p.height <= 1080)
+          << screen.name << ": " << panel << " on the screen";
     }
     s.g.w.ui.SetScreenSize(1920, 1080);
   }
