@@ -63,7 +63,8 @@ TrafficModel Build(TrafficKind kind, const Color& paint) {
   float halfWidth = 0, height = s.belt;
   for (const CarShape::Point& p : s.halfWidth) halfWidth = std::max(halfWidth, p.value);
   for (const CarShape::Cabin& c : s.cabin) height = std::max(height, c.top);
-  m.size = {2 * halfWidth + 0.04f, height, s.front - s.rear + 0.1f};
+  // From bumper to bumper (they stand a few centimetres proud of the body).
+  m.size = {2 * halfWidth + 0.14f, height, s.front - s.rear + 0.18f};
   return m;
 }
 

@@ -1,7 +1,8 @@
 // The generated car bodies: for the player's saloon and every traffic kind the arches
 // clear the wheels (the front ones at full lock too), the shell faces outwards, the lamps
 // stand proud at the nose and the tail, there are windscreen, side windows and mirrors; a
-// street of traffic cars of every kind and paint is drawn in three batched draws.
+// traffic car's wheels stand on the road and its collider holds its body; a street of
+// traffic cars of every kind and paint is drawn in three batched draws.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -154,6 +155,20 @@ TEST(TrafficModels, AStreetOfEveryKindAndPaintIsDrawnInThreeDraws) {
     part(m.glass, models.glass);
     part(m.lamps, models.lamps);
     ASSERT_EQ(m.wheels.size(), 4u);
+    // Its wheels stand on the road (the car's root), and its collider, standing on the
+    // road too, holds the body from bumper to bumper (the mirrors may stand out).
+    for (const Vector3& w : m.wheels)
+      EXPECT_NEAR(w.y + m.wheel->bounds().min.y, 0, 0.01f) << m.body->name();
+    for (const auto* mesh : {m.body.get(), m.trim.get(), m.glass.get(), m.lamps.get()}) {
+      const Bounds& b = mesh->bounds();
+      if (mesh != m.trim.get()) {
+        EXPECT_LE(b.max.x, m.size.x / 2) << mesh->name();
+        EXPECT_GE(b.min.x, -m.size.x / 2) << mesh->name();
+      }
+      EXPECT_LE(b.max.z, m.size.z / 2) << mesh->name();
+      EXPECT_GE(b.min.z, -m.size.z / 2) << mesh->name();
+      EXPECT_LE(b.max.y, m.size.y + 0.01f) << mesh->name();
+    }
     for (const Vector3& w : m.wheels) part(m.wheel, models.body).transform().setLocalPosition(w);
   }
   s.Frame();
