@@ -30,7 +30,7 @@ MaterialLook MaterialLook::Of(const Material& m, bool withGloss) {
 bool MaterialLook::operator==(const MaterialLook& o) const {
   return lit == o.lit && mode == o.mode && cull == o.cull && queue == o.queue &&
          mainTex == o.mainTex && emissionMap == o.emissionMap && emission.r == o.emission.r &&
-         emission.g == o.emission.g && emission.b == o.emission.b && emission.a == o.emission.a &&
+         emission.g == o.emission.g && emission.b == o.emission.b &&
          std::equal(std::begin(st), std::end(st), std::begin(o.st)) && gloss == o.gloss;
 }
 

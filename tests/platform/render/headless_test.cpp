@@ -2,6 +2,8 @@
 // materials and quality levels as the game sees them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/render/render_fixture.h"
 
 namespace kb::test {
@@ -188,6 +190,76 @@ TEST(HeadlessRender, MergedObjectsThatChangeLeaveTheirBatch) {
   // The batch, and the moved cube (shared material) with the recoloured one (its own
   // copy, alike but for the colour).
   EXPECT_EQ(s.renderer.stats().sceneDrawCalls, 2);
+}
+
+// Small meshes of two materials: one draw when they differ only in colour, two when they
+// differ in anything else that shows.
+TEST(HeadlessRender, OnlyMaterialsAlikeButForColourShareADraw) {
+  auto texture = std::make_shared<Texture2D>(4, 4);
+  const struct {
+    const char* what;
+    std::function<void(Material&)> change;
+    int draws;
+  } cases[] = {
+      {"colour",
+       [](Material& m) {
+         m.setColor({0.3f, 0.6f, 0.9f, 1});
+       },
+       1},
+      {"tint",
+       [](Material& m) {
+         m.SetColor("_TintColor", {0.5f, 0.5f, 0.5f, 1});
+       },
+       1},
+      {"texture", [&](Material& m) { m.setMainTexture(texture); }, 2},
+      {"emission map", [&](Material& m) { m.SetTexture("_EmissionMap", texture); }, 2},
+      {"emission red",
+       [](Material& m) {
+         m.SetColor("_EmissionColor", {0.2f, 0, 0, 1});
+       },
+       2},
+      {"emission green",
+       [](Material& m) {
+         m.SetColor("_EmissionColor", {0, 0.2f, 0, 1});
+       },
+       2},
+      {"emission blue",
+       [](Material& m) {
+         m.SetColor("_EmissionColor", {0, 0, 0.2f, 1});
+       },
+       2},
+      {"tiling",
+       [](Material& m) {
+         m.setMainTextureScale({2, 2});
+       },
+       2},
+      {"offset",
+       [](Material& m) {
+         m.setMainTextureOffset({0.5f, 0});
+       },
+       2},
+      {"gloss", [](Material& m) { m.SetFloat("_Glossiness", 0.7f); }, 2},
+      {"two-sided", [](Material& m) { m.setCullMode(CullMode::Off); }, 2},
+      {"additive", [](Material& m) { m.setRenderMode(RenderMode::Additive); }, 2},
+      {"queue", [](Material& m) { m.setRenderQueue(2500); }, 2},
+      {"unlit", [](Material& m) { m.setShader("Unlit"); }, 2},
+      {"brighter than white",
+       [](Material& m) {
+         m.setColor({1.2f, 1, 1, 1});
+       },
+       2},
+  };
+  for (const auto& c : cases) {
+    RenderScene s;
+    s.MainCamera({0, 5, -10}, {0, 0, 0});
+    auto plain = std::make_shared<Material>("Standard", "Plain");
+    auto other = std::make_shared<Material>("Standard", "Other");
+    c.change(*other);
+    s.Object("A", CubeMesh(), plain, {-1, 0, 0});
+    s.Object("B", CubeMesh(), other, {1, 0, 0});
+    s.Frame();
+    EXPECT_EQ(s.renderer.stats().sceneDrawCalls, c.draws) << c.what;
+  }
 }
 
 // Materials alike but for their colour merge into one batch, their colours in the
