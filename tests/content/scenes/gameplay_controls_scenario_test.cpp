@@ -83,6 +83,12 @@ TEST(DrivingScreen, TheCameraButtonAndTheCKeyCycleTheViewsAndTheChoiceIsKept) {
     EXPECT_LT(Vector3::Distance(local(), eyes), 0.05f) << "at the driver's eyes";
     EXPECT_LT(cam->GetComponent<Camera>()->nearClipPlane, 0.1f) << "the wheel is not clipped";
     EXPECT_EQ(cam->GetComponent<Camera>()->fieldOfView, views->cabinFieldOfView);
+    // A screen narrower than 16:9 sees as far to the sides; a wider one as far up and down.
+    const auto across = [&](float aspect) {
+      return std::atan(std::tan(views->CabinFieldOfView(aspect) * 0.5f / 57.29578f) * aspect);
+    };
+    EXPECT_NEAR(across(4.0f / 3), across(16.0f / 9), 1e-4f);
+    EXPECT_EQ(views->CabinFieldOfView(21.0f / 9), views->cabinFieldOfView);
     // Over the bonnet the arrow would fill the windscreen: it floats well ahead instead.
     Transform* arrow = car.Find("CarArrow");
     ASSERT_TRUE(arrow);
