@@ -50,8 +50,10 @@ const MaterialLooks::Entry& MaterialLooks::For(const Material& m, bool withGloss
     Clear();
     withGloss_ = withGloss;
   }
-  // Materials made and dropped by the thousand (a copy per piece) must not pile up here.
-  if (entries_.size() > 8192) entries_.clear();
+  // Materials made and dropped by the thousand (a copy per piece), or one whose glow
+  // changes every frame (a new look each time), must not pile up here: past a bound it
+  // all starts over (the batches keep the looks they draw with).
+  if (entries_.size() > kMostEntries || shared_.size() > kMostLooks) Clear();
   Entry& e = entries_[&m];
   if (e.version == m.version() && e.version != 0) return e;
   e.version = m.version();

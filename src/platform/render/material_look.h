@@ -46,6 +46,10 @@ class MaterialLooks {
     Color colour;  ///< the material's colour, for the vertices
   };
 
+  /// At most this many looks and materials are remembered at once.
+  static constexpr size_t kMostLooks = 256;
+  static constexpr size_t kMostEntries = 8192;
+
   /// `withGloss`: see MaterialLook::Of (a change of it starts over).
   const Entry& For(const Material& m, bool withGloss);
   /// Forgets every look (their textures with them).

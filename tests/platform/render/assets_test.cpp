@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/render/image_io.h"
+#include "platform/render/material_look.h"
 #include "platform/render/render_fixture.h"
 #include "support/temp_dir.h"
 
@@ -39,6 +40,24 @@ TEST(Materials, OwnCopiesLeaveTheSharedAssetAlone) {
   EXPECT_EQ(b.sharedMaterial()->mainTexture(), rim);
   EXPECT_EQ(b.sharedMaterial()->GetTexture("_EmissionMap"), rim);
   EXPECT_EQ(a.material()->mainTexture(), nullptr) << "a's copy was made before";
+}
+
+// A beacon's glow changes every frame: each value is a look of its own, drawn with a
+// white material of its own, and the old ones must not pile up.
+TEST(Materials, ALookChangingEveryFrameIsNotKeptForever) {
+  MaterialLooks looks;
+  Material beacon("Standard", "Beacon");
+  beacon.setColor({0.5f, 0.5f, 0.5f, 1});
+  for (int i = 0; i < 2000; ++i) {
+    const float glow = static_cast<float>(i) / 2000.0f;
+    beacon.SetColor("_EmissionColor", {glow, 0, 0, 1});
+    const MaterialLooks::Entry& e = looks.For(beacon, true);
+    ASSERT_TRUE(e.shared) << i;
+    ASSERT_EQ(e.shared->GetColor("_EmissionColor").r, glow) << i;
+    EXPECT_EQ(e.shared->color().r, 1.0f);
+    EXPECT_EQ(e.colour.r, 0.5f);
+    ASSERT_LE(looks.lookCount(), MaterialLooks::kMostLooks + 1) << i;
+  }
 }
 
 TEST(Materials, NamedPropertiesAndTheirDefaults) {
