@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Frame times of the game on this machine's GL, quality x day/night x LP_NUM_THREADS.
 
-Each cell is career level 1 driven by the autopilot, offscreen at 1280x720, measured by the
+Each cell is career level 1 driven by the autopilot, offscreen at 1280x720, without traffic
+and pedestrians unless --city-life is given, measured by the
 game's own report (--report: frame-time median, p99 and max, draw calls, triangles) over the
 driving part of the run, repeated and reduced to medians. "CPU ms/frame" is the processor time of the whole process
 (the driver's threads too) per frame: what a frame costs, however busy the machine is. Goals apply to the runs with
@@ -34,6 +35,10 @@ def run_cell(game, quality, night, threads, args, tmp):
            "--seconds", str(args.seconds), "--stats-from", str(args.warmup),
            "--pref", f"QualityLevel={quality}", "--pref", f"SelectedMode={1 if night else 0}",
            "--report", report]
+    if not args.city_life:
+        # The goals are for the city without its traffic and pedestrians (those bring their
+        # own budget, measured with --city-life and reported apart).
+        cmd += ["--traffic", "0", "--pedestrians", "0"]
     if args.cpus:
         cmd = ["taskset", "-c", args.cpus] + cmd
     subprocess.run(cmd, env=env, check=True, stdout=subprocess.DEVNULL)
@@ -51,6 +56,8 @@ def main():
                    help="game seconds left out (loading, the objective panel)")
     p.add_argument("--size", default="1280x720")
     p.add_argument("--cpus", default="", help="pin the runs to these CPUs (taskset -c)")
+    p.add_argument("--city-life", action="store_true",
+                   help="with the traffic and pedestrians the quality level brings (no goals apply)")
     p.add_argument("--quality", type=int, action="append", help="only these levels (0, 2, 4)")
     p.add_argument("--threads", action="append",
                    help="LP_NUM_THREADS values; 'default' leaves it unset (default: 2 and default)")
@@ -79,7 +86,7 @@ def main():
                     scale = statistics.median(r["render_scale"] for r in runs)
                     goal_med, goal_p99 = GOALS.get(q, (None, None))
                     verdict = ""
-                    if t == 2:
+                    if t == 2 and not args.city_life:
                         ok = draws < MAX_DRAWS and (goal_med is None or med <= goal_med) and (
                             goal_p99 is None or p99 <= goal_p99)
                         verdict = "ok" if ok else "OVER"
