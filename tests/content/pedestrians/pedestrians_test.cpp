@@ -245,6 +245,14 @@ TEST(Pedestrians, WaitAtTheKerbWhileACarStandsAtTheCrossingAndCrossOnceItHasGone
   EXPECT_EQ(p.state, Pedestrian::State::Waiting);
   EXPECT_LE(p.Progress(w.length), w.roadFrom);
   EXPECT_GT(FromStreet(p.transform().position()), city::kHalfRoad);
+  // Standing still, legs together.
+  EXPECT_EQ(p.gameObject().GetComponent<MeshFilter>()->sharedMesh(),
+            CityPedestrianModels()->figures[p.figure].standing);
+  // A car driving by within sight of the crossing keeps it there too.
+  car.MovePosition(net.CrossingMiddle(zebra) + Vector3(30, 0.5f, 30));
+  car.setVelocity({0, 0, 8});
+  town.Step(60);
+  EXPECT_EQ(p.state, Pedestrian::State::Waiting);
   town.engine.DestroyImmediate(&car.gameObject());
   bool over = false;
   for (int f = 0; f < 60 * 15 && !over; ++f) {
@@ -296,6 +304,29 @@ TEST(Pedestrians, StepOutOfTheWayOfACarComingAtThemOnlyAndThenWalkOn) {
   }
 }
 
+TEST(Pedestrians, ACarPutDownOnSomeoneLeavesThemBesideItNotInsideIt) {
+  for (float yaw : {0.0f, 90.0f, 30.0f}) {
+    Town town(1);
+    const WalkNetwork net(City());
+    int walk = -1;
+    for (size_t i = 0; i < net.walks().size() && walk < 0; ++i)
+      if (!net.walks()[i].crossing && net.walks()[i].length > 80) walk = static_cast<int>(i);
+    Pedestrian& p = town.manager->Spawn(walk, 40, true);
+    p.pace = 0;
+    town.Step();
+    Rigidbody& car = town.PlayerCar(p.transform().position() + Vector3(0.3f, 0.6f, 0.5f), {});
+    car.transform().setRotation(Quaternion::Euler(0, yaw, 0));
+    town.Step();
+    // Outside the body (1.8 m by 4.3 m) with room for the figure.
+    const Vector3 rel = Flat(p.transform().position() - car.transform().position());
+    const Vector3 fwd = Flat(car.transform().forward()).normalized();
+    const float along = std::fabs(Vector3::Dot(rel, fwd)),
+                across = std::fabs(rel.x * fwd.z - rel.z * fwd.x);
+    EXPECT_TRUE(along > 2.15f + 0.25f || across > 0.9f + 0.25f)
+        << yaw << ": " << along << " along, " << across << " across";
+  }
+}
+
 TEST(Pedestrians, AppearAndGoOnlyOutOfSightAndFollowTheNumberWanted) {
   Town town(30);
   // The camera looks down an avenue of the town, pedestrians spawn round it.
@@ -305,12 +336,20 @@ TEST(Pedestrians, AppearAndGoOnlyOutOfSightAndFollowTheNumberWanted) {
   town.manager->range = 150;
   town.manager->recycleRange = 170;
   town.manager->behindRange = 60;
-  std::set<const Pedestrian*> seen;
-  int appearedInSight = 0;
+  std::set<int> seen;
+  int appearedInSight = 0, outOfBand = 0, crowded = 0;
   auto look = [&] {
-    for (Pedestrian* p : town.People())
-      if (seen.insert(p).second && town.manager->sight().InPicture(p->transform().position()))
-        appearedInSight++;
+    const auto people = town.People();
+    for (Pedestrian* p : people) {
+      if (!seen.insert(p->id).second) continue;
+      const Vector3 at = p->transform().position();
+      if (town.manager->sight().InPicture(at)) appearedInSight++;
+      // Between the nearest and the farthest a newcomer stands from the camera, and apart.
+      const float d = (at - cam->transform().position()).magnitude();
+      if (d < 29.0f || d > 151.0f) outOfBand++;
+      for (Pedestrian* q : people)
+        if (q != p && (q->transform().position() - at).magnitude() < 1.0f) crowded++;
+    }
   };
   for (int f = 0; f < 60 * 10; ++f) town.Step(), look();
   EXPECT_EQ(static_cast<int>(town.People().size()), 30);
@@ -327,6 +366,8 @@ TEST(Pedestrians, AppearAndGoOnlyOutOfSightAndFollowTheNumberWanted) {
   }
   EXPECT_GT(town.manager->recycled(), before);
   EXPECT_EQ(appearedInSight, 0);
+  EXPECT_EQ(outOfBand, 0);
+  EXPECT_EQ(crowded, 0);
   for (Pedestrian* p : town.People())
     EXPECT_LT((p->transform().position() - cam->transform().position()).magnitude(), 175.0f);
 }
