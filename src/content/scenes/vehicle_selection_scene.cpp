@@ -278,6 +278,10 @@ void BuildRimPanel(Engine& e, Assets& assets, GarageParts& parts) {
     wheels.Wheels.push_back(design);
     Button& b = RimButton(e, assets, row.transform(), i, design);
     b.onClick.AddPersistentListener([w, i] { w->WheelSelectionButtonPressed(i); });
+    // A rim bought here changes the balance the garage's own counter shows beside it.
+    b.onClick.AddPersistentListener([w, g = parts.garage] {
+      if (g && g->coins && w->coins) g->coins->text = w->coins->text;
+    });
     wheels.buttons.push_back(Ref<Button>(b));
   }
   wheels.PlayBtn = parts.playButton;

@@ -182,6 +182,8 @@ TEST(GarageScene, RimsArePreviewedBoughtAndKept) {
   EXPECT_EQ(s.g.prefs().GetInt("TotalCoins"), 20);
   EXPECT_EQ(s.g.prefs().GetInt("0SelectedWheel"), 1);
   EXPECT_EQ(s.At("RimPanel/Coins/Balance").GetComponent<Text>()->text, "20");
+  EXPECT_EQ(s.At("Coins/Balance").GetComponent<Text>()->text, "20")
+      << "the garage's own counter shows the same balance";
   EXPECT_FALSE(s.At("RimPanel/Row/Rim1/Lock").activeSelf());
   EXPECT_EQ(wheel->mainTexture()->name(), "Rim" + content::GarageRimName(1));
 
