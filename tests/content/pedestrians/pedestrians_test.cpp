@@ -327,6 +327,35 @@ TEST(Pedestrians, ACarPutDownOnSomeoneLeavesThemBesideItNotInsideIt) {
   }
 }
 
+TEST(Pedestrians, InsideTheViewTheyAppearOnlyBehindABuilding) {
+  Town town(30);
+  GameObject* cam = town.engine.Find("Camera");
+  cam->transform().SetPositionAndRotation({2.5f, 3, -150}, Quaternion::Euler(0, 0, 0));
+  town.manager->nearest = 30;
+  town.manager->range = 150;
+  town.manager->recycleRange = 170;
+  town.manager->behindRange = 60;
+  // A block of a building across the view, 40 m ahead; the pavements beyond it are hidden.
+  GameObject& wall = town.engine.CreateObject("Building");
+  wall.transform().setPosition({2.5f, 10, -105});
+  wall.AddComponent<BoxCollider>().setSize({120, 20, 10});
+  std::set<int> seen;
+  int inView = 0, inFront = 0;
+  for (int f = 0; f < 60 * 10; ++f) {
+    town.Step();
+    for (Pedestrian* p : town.People()) {
+      if (!seen.insert(p->id).second) continue;
+      const Vector3 rel = p->transform().position() - cam->transform().position();
+      // Inside the picture's width (60 degrees high at 16:9: some 46 degrees either side).
+      if (std::fabs(std::atan2(rel.x, rel.z)) > 40.0f * Mathf::Deg2Rad) continue;
+      inView++;
+      if (p->transform().position().z < -110) inFront++;  // short of its near face
+    }
+  }
+  EXPECT_GT(inView, 3) << "none appeared behind the building";
+  EXPECT_EQ(inFront, 0) << "appeared in the open before the building";
+}
+
 TEST(Pedestrians, AppearAndGoOnlyOutOfSightAndFollowTheNumberWanted) {
   Town town(30);
   // The camera looks down an avenue of the town, pedestrians spawn round it.
