@@ -1,6 +1,7 @@
 #include "content/kit/kit_art.h"
 
 #include "content/car/car_meshes.h"
+#include "content/car/rim_painter.h"
 #include "content/world/mesh_builder.h"
 
 namespace kb::content {
@@ -10,6 +11,19 @@ namespace {
 std::shared_ptr<Material> Plain(const char* shader, const char* name, Color c) {
   auto m = std::make_shared<Material>(shader, name);
   m->setColor(c);
+  return m;
+}
+
+/// The kit car's wheel face: six split spokes in dark metal round a capped hub.
+std::shared_ptr<Material> Rim() {
+  RimStyle style;
+  style.spokes = 6;
+  style.splitSpokes = true;
+  style.centreCap = true;
+  style.metal = {0.62f, 0.64f, 0.68f, 1};
+  style.dark = {0.08f, 0.08f, 0.09f, 1};
+  auto m = Plain("Standard", "KitRim", Color::white());
+  m->setMainTexture(DrawRim(style, "KitRim"));
   return m;
 }
 
@@ -48,8 +62,7 @@ KitArt::KitArt()
                 Plain("Standard", "KitGlass", {0.2f, 0.25f, 0.3f, 0.6f}),
                 Plain("Unlit", "KitHeadlight", {1, 1, 0.9f}),
                 Plain("Unlit", "KitTaillight", {0.22f, 0.02f, 0.02f})},
-      wheelMats{Plain("Standard", "KitTyre", {0.05f, 0.05f, 0.05f}),
-                Plain("Standard", "KitRim", {0.7f, 0.7f, 0.72f})},
+      wheelMats{Plain("Standard", "KitTyre", {0.05f, 0.05f, 0.05f}), Rim()},
       interiorMat(Plain("Standard", "KitInterior", {0.18f, 0.17f, 0.16f})),
       dialMat(Plain("Unlit", "KitDial", {0.04f, 0.05f, 0.07f})),
       needleMat(Plain("Unlit", "KitNeedle", {1, 0.45f, 0.1f})),

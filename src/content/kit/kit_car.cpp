@@ -157,11 +157,12 @@ Template KitCarTemplate(Assets& assets) {
     kit.centerOfMass = Ref<Transform>(com.transform());
     AddWheels(e, t, kit, *art);
 
-    for (float x : {-0.6f, 0.6f}) {
+    for (float x : {-0.59f, 0.59f}) {
       GameObject& light = e.CreateObject(x < 0 ? "BackLightL" : "BackLightR", &t);
-      // Over the shell's taillight, a little proud of it.
-      light.transform().setLocalPosition({x, 0.63f, -2.2f});
-      light.transform().setLocalScale({0.8f, 1, 0.3f});
+      // Over the shell's tail lamp (0.34 x 0.1 m), a few millimetres proud of it and no
+      // larger, so the glow never spills onto the paint beside it.
+      light.transform().setLocalPosition({x, 0.63f, -2.17f});
+      light.transform().setLocalScale({0.74f, 0.72f, 0.14f});
       light.AddComponent<MeshFilter>(art->lens);
       light.AddComponent<MeshRenderer>(art->backLight).castShadows = false;
       kit.backLights.push_back(Ref<GameObject>(light));

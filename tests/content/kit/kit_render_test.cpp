@@ -81,6 +81,14 @@ TEST(KitRender, BrakeLightsBrightenAndSkidMarksBlendIntoTheRoad) {
     EXPECT_GT(on.r, off.r + 0.12f) << name << ": braking " << on.r << ", driving " << off.r;
     EXPECT_GT(off.r, off.g + 0.3f) << name << " still glows red while driving";
   }
+  // The wheel's face shows a rim, not a plain grey disc.
+  const auto& wheelMats = car.transform()
+                              .Find("WheelFLModel")
+                              ->gameObject()
+                              .GetComponent<MeshRenderer>()
+                              ->sharedMaterials();
+  ASSERT_EQ(wheelMats.size(), 2u);
+  EXPECT_NE(wheelMats[1]->mainTexture(), nullptr) << "the rim is painted on the wheel's face";
   // Blended at its alpha the mark is darker than the road but keeps some of it.
   EXPECT_LT(Luma(mark), 0.8f * Luma(road)) << Luma(mark) << " on " << Luma(road);
   EXPECT_GT(Luma(mark), 0.25f * Luma(road)) << "not solid black: " << Luma(mark);
