@@ -7,58 +7,15 @@
 // (0 cars, 0 people), and the cost per added car or person the slope along a row.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "content/pedestrians/PedestrianManager.h"
-#include "content/traffic/TrafficManager.h"
-#include "content/world/environment.h"
-#include "platform/physics/physics.h"
-#include "platform/prefs/prefs.h"
-#include "platform/render/camera.h"
-#include "platform/render/renderer.h"
-#include "platform/render/screen.h"
-#include "platform/runtime/log.h"
-#include "platform/scene/scene.h"
+#include "city_street.h"
 
 namespace {
 
 using namespace kb;
 
-struct Street {
-  std::unique_ptr<Prefs> prefs = Prefs::InMemory();
-  Renderer renderer;
-  Physics physics;
-  Engine engine;
-  content::TrafficManager* traffic = nullptr;
-  content::PedestrianManager* people = nullptr;
-
-  Street(int cars, int walkers) {
-    log::SetQuiet(true);
-    Screen::SetSize(1280, 720);
-    engine.services().prefs = prefs.get();
-    engine.services().renderer = &renderer;
-    engine.services().physics = &physics;
-    engine.AddModule(&physics);
-    engine.AddModule(&renderer);
-    renderer.quality().SetQualityLevel(2);
-    engine.Instantiate(content::EnvironmentTemplate());
-    GameObject& cam = engine.CreateObject("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform().setPosition({2.5f, 3, -150});
-    cam.transform().LookAt({2.5f, 1, 100});
-    cam.AddComponent<Camera>().farClipPlane = 900;
-    traffic = &engine.CreateObject("Traffic").AddComponent<content::TrafficManager>();
-    traffic->density = cars;
-    people = &engine.CreateObject("Pedestrians").AddComponent<content::PedestrianManager>();
-    people->density = walkers;
-    people->traffic = Ref<content::TrafficManager>(*traffic);
-    // Let the town fill and everyone spread out along the streets.
-    for (int i = 0; i < 60 * 20; ++i) engine.Tick(1.0f / 60.0f);
-  }
-};
-
 void BM_StreetFrame(benchmark::State& state) {
-  Street street(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  bench::CityStreet street(
+      {static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true, {2.5f, 3, -150}});
   for (auto _ : state) street.engine.Tick(1.0f / 60.0f);
   state.counters["cars"] = static_cast<double>(street.traffic->cars().size());
   state.counters["people"] = static_cast<double>(street.people->pedestrians().size());
