@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/garage/garage_rims.h"
+#include "content/garage/play_back_on_leave.h"
 #include "content/garage/showroom.h"
 #include "content/menus/menu_kit.h"
 #include "content/menus/menu_style.h"
@@ -305,6 +306,9 @@ void BuildRimPanel(Engine& e, Assets& assets, GarageParts& parts) {
     if (Transform* b = s.Find(button))
       clear.avoid.push_back(Ref<RectTransform>(b->gameObject().GetComponent<RectTransform>()));
 
+  // However the panel goes, the way on to play is open again.
+  panel.AddComponent<PlayBackOnLeave>().play = parts.playButton;
+
   panel.SetActive(false);
   parts.rimPanel = Ref<GameObject>(panel);
 }
@@ -326,12 +330,9 @@ void BuildTools(Engine& e, Assets& assets, GarageParts& parts) {
     game::SoundAndMusicController::ClickIfPresent();
     t->PaintButtonPressed();
   });
-  Ref<GameObject> play = parts.playButton;
-  rims.onClick.AddPersistentListener([t, play] {
+  rims.onClick.AddPersistentListener([t] {
     game::SoundAndMusicController::ClickIfPresent();
     t->WheelButtonPressed();
-    // Leaving the rim panel always leaves the way on to play open.
-    if (!t->wheelVal) play->SetActive(true);
   });
 }
 }  // namespace

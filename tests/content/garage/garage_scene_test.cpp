@@ -197,6 +197,24 @@ TEST(GarageScene, RimsArePreviewedBoughtAndKept) {
   EXPECT_EQ(wheel->mainTexture()->name(), "Rim" + content::GarageRimName(1)) << "preview undone";
 }
 
+// Pressing a rim not bought hides PLAY while the rim panel is up; every way off the panel
+// brings it back, and Back is there all along.
+TEST(GarageScene, AfterNotEnoughCoinsEveryWayOffTheRimPanelBringsPlayBack) {
+  for (const char* leaveBy : {"Rims", "Paint"}) {
+    GarageScene s(0);
+    s.Click("Rims");
+    s.Click("RimPanel/Row/Rim2");
+    ASSERT_NE(s.g.engine().Find("GarageCanvas/NoCoins"), nullptr) << leaveBy;
+    EXPECT_FALSE(s.At("Play").activeSelf()) << "hidden while the rim panel is up";
+    EXPECT_TRUE(s.At("Back").activeInHierarchy()) << leaveBy;
+    s.g.engine().Find("GarageCanvas/NoCoins/Window/OK")->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_EQ(s.g.engine().Find("GarageCanvas/NoCoins"), nullptr) << "closed by its OK";
+    s.Click(leaveBy);
+    EXPECT_FALSE(s.At("RimPanel").activeInHierarchy()) << leaveBy;
+    EXPECT_TRUE(s.At("Play").activeInHierarchy()) << "after leaving by " << leaveBy;
+  }
+}
+
 TEST(GarageChoices, TheDrivingCarTakesTheStoredPaintAndRim) {
   GarageWorld g;
   g.prefs().SetInt("0SelectedWheel", 3);
