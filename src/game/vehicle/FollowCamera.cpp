@@ -20,19 +20,10 @@ constexpr float kCutAway = 2.2f;
 bool FollowCamera::Cast(const Vector3& from, const Vector3& to, RaycastHit& hit) const {
   Physics* physics = services().physics;
   if (!physics) return false;
-  Vector3 start = from;
-  const Rigidbody* own = body_.get();
-  for (int i = 0; i < 4; ++i) {  // past the car's own colliders
-    const Vector3 d = to - start;
-    const float length = d.magnitude();
-    if (length < 1e-3f || !physics->Raycast(start, d, hit, length, blockingLayers)) return false;
-    if (!own || hit.rigidbody != own) {
-      hit.distance = Vector3::Distance(from, hit.point);
-      return true;
-    }
-    start = hit.point + d * (0.02f / length);
-  }
-  return false;
+  // The sight lines start inside the car: they look past its own colliders.
+  const Vector3 d = to - from;
+  const float length = d.magnitude();
+  return length >= 1e-3f && physics->RaycastPast(body_.get(), from, d, hit, length, blockingLayers);
 }
 
 void FollowCamera::OnDisable() {

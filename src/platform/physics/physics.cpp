@@ -130,6 +130,13 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   return world_->Raycast(origin, direction, maxDistance, layerMask, queriesHitTriggers_, &hit);
 }
 
+bool Physics::RaycastPast(const Rigidbody* ignore, const Vector3& origin, const Vector3& direction,
+                          RaycastHit& hit, float maxDistance, int layerMask) {
+  hit = RaycastHit{};
+  return world_->Raycast(origin, direction, maxDistance, layerMask, queriesHitTriggers_, &hit,
+                         ignore);
+}
+
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                       int layerMask) {
   return world_->Raycast(origin, direction, maxDistance, layerMask, queriesHitTriggers_, nullptr);

@@ -58,6 +58,11 @@ class Physics : public Module {
                float maxDistance = INFINITY, int layerMask = LayerMask::kEverything);
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = INFINITY,
                int layerMask = LayerMask::kEverything);
+  /// As Raycast, passing through every collider of `ignore` (sight lines cast from inside a
+  /// car look past its own body in one cast).
+  bool RaycastPast(const Rigidbody* ignore, const Vector3& origin, const Vector3& direction,
+                   RaycastHit& hit, float maxDistance = INFINITY,
+                   int layerMask = LayerMask::kEverything);
   /// Nearest collider between two points.
   bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
                 int layerMask = LayerMask::kEverything);

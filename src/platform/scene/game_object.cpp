@@ -1,8 +1,24 @@
 #include "platform/scene/game_object.h"
 
+#include <atomic>
+
 #include "platform/scene/engine.h"
 
 namespace kb {
+
+namespace {
+std::atomic<uint64_t> g_layersVersion{0};
+}  // namespace
+
+void GameObject::setLayer(int l) {
+  if (l == layer_) return;
+  layer_ = l;
+  ++g_layersVersion;
+}
+
+uint64_t GameObject::layersVersion() {
+  return g_layersVersion.load(std::memory_order_relaxed);
+}
 
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)) {

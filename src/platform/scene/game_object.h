@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, transform and ordered components.
 
+#include <cstdint>
 #include <memory>
 #include <source_location>
 #include <string>
@@ -28,7 +29,9 @@ class GameObject : public Object {
   void setTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void setLayer(int l) { layer_ = l; }
+  void setLayer(int l);
+  /// Bumped whenever any object changes layer (physics keeps which layers hold colliders).
+  static uint64_t layersVersion();
 
   bool activeSelf() const { return activeSelf_; }
   /// Active together with all its ancestors (and part of the running scene).

@@ -98,6 +98,66 @@ TEST_F(Casts, SeesCollidersMovedOrAddedThisFrame) {
   EXPECT_EQ(hit.collider->gameObject().name(), "Wall");
 }
 
+TEST_F(Casts, LayersThatHoldNothingAreSeenOnceSomethingMovesOntoThem) {
+  // Nothing on Props yet: a cast there hits nothing, until a collider goes onto it, stops
+  // being a trigger, or is added there.
+  const int props = LayerMask::GetMask("Props");
+  RaycastHit hit;
+  EXPECT_FALSE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, props));
+  s.engine.Find("Wall")->setLayer(9);
+  ASSERT_TRUE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, props));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Wall");
+  s.engine.Find("Wall")->setLayer(0);
+  EXPECT_FALSE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, props));
+
+  GameObject& zone = *s.engine.Find("Zone");
+  zone.setLayer(9);
+  EXPECT_FALSE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, props));  // a trigger
+  zone.GetComponent<BoxCollider>()->setIsTrigger(false);
+  ASSERT_TRUE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, props));
+  EXPECT_EQ(&hit.collider->gameObject(), &zone);
+
+  GameObject& crate = s.Object("Crate", {0, 0, 2});
+  crate.setLayer(9);
+  zone.SetActive(false);
+  s.Box(crate, {1, 1, 1});
+  ASSERT_TRUE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, props));
+  EXPECT_EQ(&hit.collider->gameObject(), &crate);
+}
+
+TEST_F(Casts, PastABody) {
+  // A van in the ray's way, with a trigger of its own on its nose: a cast past it sees
+  // what lies beyond, one past nothing stops on the van.
+  GameObject& van = s.Object("Van", {0, 0, 0});
+  GameObject& shell = s.Object("Shell", {0, 0, 0}, &van.transform());
+  GameObject& sensor = s.Object("Sensor", {0, 0, 2}, &van.transform());
+  s.Box(shell, {2, 2, 3});
+  s.Box(sensor, {1, 1, 1}, true);
+  Rigidbody& rb = van.AddComponent<Rigidbody>();
+  rb.setUseGravity(false);
+  s.physics.setQueriesHitTriggers(true);
+  struct Case {
+    const char* why;
+    const Rigidbody* past;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"past the van: the trigger on the road", &rb, "Zone"},
+      {"past nothing: the van", nullptr, "Shell"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    RaycastHit hit;
+    ASSERT_TRUE(s.physics.RaycastPast(c.past, {0, 0, -5}, {0, 0, 1}, hit, 100));
+    EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
+  }
+  s.physics.setQueriesHitTriggers(false);
+  RaycastHit hit;
+  ASSERT_TRUE(s.physics.RaycastPast(&rb, {0, 0, -5}, {0, 0, 1}, hit, 100));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Car");
+  EXPECT_NEAR(hit.distance, 9, 1e-3f);
+}
+
 TEST_F(Casts, BadInputHitsNothing) {
   RaycastHit hit;
   EXPECT_FALSE(s.physics.Raycast({0, 0, 0}, {0, 0, 0}, hit));

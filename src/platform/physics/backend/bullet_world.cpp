@@ -226,6 +226,11 @@ struct BulletWorld::State {
   bool listsDirty = true;
   uint64_t followedAt = ~0ull;  // the newest transform version when they were last followed
   bool dirty = false;
+  // The layers that hold any collider (solid ones apart), for casts to skip the tree walk
+  // when nothing they could hit is in the world; refreshed when colliders or layers change.
+  int solidLayers = 0, anyLayers = 0;
+  bool layersDirty = true;
+  uint64_t layersAt = ~0ull;
 
   std::map<PairKey, Touch> touching;
   std::vector<PhysicsEvent> events;
@@ -603,7 +608,24 @@ struct BulletWorld::State {
     }
   }
 
+  /// Whether a cast with this mask could hit anything at all.
+  bool MayHit(int layerMask, bool hitTriggers) {
+    if (layersDirty || layersAt != GameObject::layersVersion()) {
+      layersDirty = false;
+      layersAt = GameObject::layersVersion();
+      solidLayers = anyLayers = 0;
+      for (auto& [id, c] : colliders) {
+        const int layer = c->layer();
+        if (layer < 0 || layer > 31) continue;
+        anyLayers |= 1 << layer;
+        if (!c->isTrigger()) solidLayers |= 1 << layer;
+      }
+    }
+    return (layerMask & (hitTriggers ? anyLayers : solidLayers)) != 0;
+  }
+
   void MarkCollider(Collider& c) {
+    layersDirty = true;
     auto it = colliderInfo.find(&c);
     if (it == colliderInfo.end()) return;
     it->second.dirty = true;
@@ -809,6 +831,7 @@ void BulletWorld::AddCollider(Collider& c, uint64_t id) {
   info = ColliderInfo{};
   info.id = id;
   s_->dirty = true;
+  s_->layersDirty = true;
 }
 
 void BulletWorld::RemoveCollider(Collider& c) {
@@ -833,6 +856,7 @@ void BulletWorld::RemoveCollider(Collider& c) {
     }
   }
   s_->dirty = true;
+  s_->layersDirty = true;
 }
 
 void BulletWorld::ColliderChanged(Collider& c) {
@@ -989,16 +1013,18 @@ std::vector<PhysicsEvent> BulletWorld::TakeEvents() {
 }
 
 bool BulletWorld::Raycast(const Vector3& from, const Vector3& dir, float maxDistance, int layerMask,
-                          bool hitTriggers, RaycastHit* hit) {
+                          bool hitTriggers, RaycastHit* hit, const Rigidbody* ignore) {
   const float len = dir.magnitude();
   if (!std::isfinite(len) || len < 1e-8f || !(maxDistance > 0)) return false;
   if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(from.z)) return false;
   s_->Sync();
+  if (!s_->MayHit(layerMask, hitTriggers)) return false;
   const float reach = std::min(maxDistance, 1e6f);
   const btVector3 a = ToBt(from), b = ToBt(from + dir / len * reach);
   ColliderRayCallback cb(a, b);
   cb.layerMask = layerMask;
   cb.hitTriggers = hitTriggers;
+  cb.ignoreBody = ignore;
   s_->world.rayTest(a, b, cb);
   if (!cb.hasHit() || !cb.collider) return false;
   if (hit) {

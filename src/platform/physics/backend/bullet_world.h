@@ -70,8 +70,9 @@ class BulletWorld {
   /// The events gathered since the last call, in delivery order.
   std::vector<PhysicsEvent> TakeEvents();
 
+  /// Nearest hit along the ray; `ignore`, when given, is a body whose colliders it passes.
   bool Raycast(const Vector3& from, const Vector3& dir, float maxDistance, int layerMask,
-               bool hitTriggers, RaycastHit* hit);
+               bool hitTriggers, RaycastHit* hit, const Rigidbody* ignore = nullptr);
 
   /// Length of the last step (the fixed step), seconds.
   float stepDt() const;

@@ -87,6 +87,8 @@ struct ColliderRayCallback : btCollisionWorld::RayResultCallback {
   int layerMask = ~0;
   bool hitTriggers = false;
   const btCollisionObject* ignore = nullptr;
+  /// A body whose colliders the ray passes, its triggers included.
+  const Rigidbody* ignoreBody = nullptr;
   Collider* collider = nullptr;
   btVector3 normal{0, 1, 0};
 
@@ -102,6 +104,9 @@ struct ColliderRayCallback : btCollisionWorld::RayResultCallback {
     if (o == ignore) return false;
     const Proxy* p = ProxyOf(o);
     if (!p) return false;
+    if (ignoreBody && (p->body == ignoreBody ||
+                       (p->trigger && p->single && p->single->attachedRigidbody() == ignoreBody)))
+      return false;
     if (p->single && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
       // Bullet's convex ray test misses or lands centimetres off on boxes hundreds of metres
       // wide (a wheel on such a ground would bounce): a free-standing box gets the exact
