@@ -37,13 +37,17 @@ void Draw(GameObject& go, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> 
 
 // A point on the rim at `deg` degrees from 3 o'clock toward 12 o'clock (wheel local X
 // right, Z up the wheel's face, Y up the column toward the driver), `side` -1 mirrors it to
-// the left.
+// the left. A hand held there lies across the rim with its fingers toward the hub, so that
+// wherever the wheel carries it they stay over the wheel rather than reaching out past it
+// (under the on-screen controls).
 Ref<GameObject> Grip(Engine& e, Transform& wheel, const std::string& name, float deg, float side) {
   GameObject& g = e.CreateObject(name, &wheel);
   const float a = deg * 3.14159265f / 180.0f;
   g.transform().setLocalPosition(
       {side * kRimRadius * std::cos(a), 0.02f, kRimRadius * std::sin(a)});
-  g.transform().setLocalRotation(Quaternion::Euler(0, 0, side * -deg));
+  const float toHub = std::atan2(-side * std::cos(a), -std::sin(a)) * 180.0f / 3.14159265f;
+  g.transform().setLocalRotation(Quaternion::Euler(0, toHub, 0) *
+                                 Quaternion::Euler(0, 0, side * -deg));
   return Ref<GameObject>(g);
 }
 
@@ -104,11 +108,12 @@ GameObject& AddDriver(Engine& e, GameObject& car, std::shared_ptr<Material> slee
   h.leftIkTarget3 = Grip(e, gripParent, "LeftGrip3", 90, -1);
   h.leftIkTarget4 = Grip(e, gripParent, "LeftGrip4", -40, -1);
   h.leftIkTarget5 = Grip(e, gripParent, "LeftGrip5", -120, -1);
-  // Elbows out and down, beside the driver's ribs.
+  // Elbows down by the driver's ribs: the forearms rise from below the wheel, not in from
+  // the lower corners of the view where the pedals and arrows stand.
   GameObject& hintL = e.CreateObject("LeftElbowHint", &driver.transform());
-  hintL.transform().setLocalPosition({-0.45f, -0.3f, 0.25f});
+  hintL.transform().setLocalPosition({-0.16f, -0.6f, 0.3f});
   GameObject& hintR = e.CreateObject("RightElbowHint", &driver.transform());
-  hintR.transform().setLocalPosition({0.45f, -0.3f, 0.25f});
+  hintR.transform().setLocalPosition({0.16f, -0.6f, 0.3f});
   h.hintLeft = Ref<GameObject>(hintL);
   h.hintRight = Ref<GameObject>(hintR);
   return driver;

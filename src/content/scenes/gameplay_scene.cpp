@@ -298,6 +298,9 @@ void BuildController(Engine& e, Assets& assets, const std::shared_ptr<Build>& sp
   if (s.hud.speedometer)
     if (auto* rect = s.hud.speedometer->GetComponent<RectTransform>())
       views.speedometer = Ref<RectTransform>(*rect);
+  if (s.hud.controls)
+    if (auto* rect = s.hud.controls->gameObject().GetComponent<RectTransform>())
+      views.controls = Ref<RectTransform>(*rect);
   if (s.hud.cameraButton) OnClick(s.hud.cameraButton, views, &CameraViews::Next);
 
   // Coins, speed traps and fail zones of the free map.

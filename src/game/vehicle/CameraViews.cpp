@@ -1,5 +1,6 @@
 #include "game/vehicle/CameraViews.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/core/tags.h"
@@ -26,6 +27,13 @@ float CameraViews::CabinFieldOfView(float aspect) const {
   if (!(aspect > 0) || aspect >= kWide) return cabinFieldOfView;
   const float halfTan = std::tan(cabinFieldOfView * 0.5f / kDegrees) * kWide / aspect;
   return 2.0f * std::atan(halfTan) * kDegrees;
+}
+
+float CameraViews::CabinControlsScale(float aspect) const {
+  constexpr float kWide = 16.0f / 9.0f, kNarrow = 4.0f / 3.0f;
+  if (!(aspect > 0) || aspect >= kWide) return 1.0f;
+  const float t = (kWide - aspect) / (kWide - kNarrow);
+  return std::max(0.5f, 1.0f - t * (1.0f - cabinNarrowControlsScale));
 }
 
 void CameraViews::Start() {
@@ -64,6 +72,25 @@ void CameraViews::Apply() {
   }
   if (label) label->text = ViewName(view_);
   PlaceSpeedometer();
+  PlaceControls();
+}
+
+void CameraViews::PlaceControls() {
+  if (!controls) return;
+  if (controlHomes_.empty())
+    for (Transform* child : controls->transform().children())
+      if (RectTransform* rect = child->gameObject().GetComponent<RectTransform>())
+        controlHomes_.push_back(
+            {Ref<RectTransform>(*rect), rect->anchoredPosition, rect->sizeDelta});
+  const Camera* cam = gameObject().GetComponent<Camera>();
+  const float scale = view_ == kCabin && cam ? CabinControlsScale(cam->aspect()) : 1.0f;
+  if (scale == controlsScale_) return;
+  controlsScale_ = scale;
+  for (const ControlHome& home : controlHomes_) {
+    if (!home.rect) continue;
+    home.rect->anchoredPosition = home.position * scale;
+    home.rect->sizeDelta = home.size * scale;
+  }
 }
 
 void CameraViews::PlaceSpeedometer() {
@@ -110,6 +137,7 @@ void CameraViews::LateUpdate() {
     // The window may have changed its shape.
     if (Camera* cam = gameObject().GetComponent<Camera>())
       cam->fieldOfView = CabinFieldOfView(cam->aspect());
+    PlaceControls();
     Transform* eyes = car->Find(cabinPoint);
     const Vector3 at = eyes ? eyes->position() : car->position() + car->up() * 1.2f;
     transform().SetPositionAndRotation(at, car->rotation() * Quaternion::Euler(cabinPitch, 0, 0));

@@ -4,6 +4,8 @@
 // dashboard, the wheel and the driver's hands through the windscreen) and high and far
 // behind. The choice is kept across runs under "CameraView" (0 chase, 1 cabin, 2 high).
 
+#include <vector>
+
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
 
@@ -36,6 +38,14 @@ class CameraViews : public Behaviour {
   Ref<RectTransform> speedometer;
   Vector2 cabinSpeedometerAnchor{0, 1};
   Vector2 cabinSpeedometerPosition{160, -300};
+  /// The on-screen controls' panel (optional), each control anchored at its corner. From
+  /// the driver's seat the wheel, the hands and the arms take the same share of the width
+  /// on any screen, but on one narrower than 16:9 the controls take a larger share: there
+  /// the cabin view draws each control in toward its corner, down to
+  /// `cabinNarrowControlsScale` of its size and distance at 4:3, so that the hands never
+  /// pass under one; the other views put them back.
+  Ref<RectTransform> controls;
+  float cabinNarrowControlsScale = 0.75f;
   /// Cabin view: degrees the view looks down from the car's nose, its field of view and its
   /// near plane, metres (close enough for the wheel). The field of view is the vertical one
   /// on a 16:9 screen or a wider one; a narrower screen (4:3) opens it up so that it sees
@@ -58,6 +68,10 @@ class CameraViews : public Behaviour {
   /// The next view in turn: chase, cabin, high, chase...
   void Next();
   static const char* ViewName(int view);
+  /// How much the cabin view draws the controls in on a screen of width / height `aspect`:
+  /// 1 at 16:9 and wider, `cabinNarrowControlsScale` at 4:3, and on a narrower screen as
+  /// much as that, in proportion.
+  float CabinControlsScale(float aspect) const;
 
   void Start() override;
   void Update() override;
@@ -68,6 +82,7 @@ class CameraViews : public Behaviour {
   Transform* Car();
   void PlaceArrow(Transform& car);
   void PlaceSpeedometer();
+  void PlaceControls();
 
   int view_ = kChase;
   float chaseFieldOfView_ = 60.0f;
@@ -80,6 +95,13 @@ class CameraViews : public Behaviour {
   /// Where the scene data put the speedometer.
   bool speedometerKept_ = false;
   Vector2 speedometerMin_, speedometerMax_, speedometerAt_;
+  /// Where the scene data put each control, and the scale they were last drawn at.
+  struct ControlHome {
+    Ref<RectTransform> rect;
+    Vector2 position, size;
+  };
+  std::vector<ControlHome> controlHomes_;
+  float controlsScale_ = 1;
 };
 
 }  // namespace kb::game

@@ -195,10 +195,10 @@ TEST_F(HudLayout, EveryPanelsPartsKeepApartInsideItsCardOnTheScreen) {
 }
 
 // From the driver's seat no on-screen control (arrows, pedals, handbrake, or the steering
-// wheel of that scheme) lies over the cabin's wheel, turned anywhere from full lock one way
-// to full lock the other, nor over the driver's hands on the wheel held straight, at 16:9,
-// 4:3 and 21:9. (Turning hand over hand, a hand may pass under a control for a while.)
-TEST_F(HudLayout, InTheCabinViewTheControlsKeepOffTheWheelAndTheRestingHands) {
+// wheel of that scheme) lies over the cabin's wheel or the driver's hands, fingers and
+// forearms, with the wheel turned anywhere from full lock one way to full lock the other
+// (hand over hand), at 16:9, 4:3 and 21:9; out of the cabin the controls are where they were.
+TEST_F(HudLayout, InTheCabinViewTheControlsKeepOffTheWheelAndTheDriversHandsAndArms) {
   Engine& e = run_->engine();
   ASSERT_TRUE(run_->Click(kObjectiveOk));
   GameObject& car = run_->car();
@@ -207,25 +207,33 @@ TEST_F(HudLayout, InTheCabinViewTheControlsKeepOffTheWheelAndTheRestingHands) {
   controller->playerControlled = false;
   auto* views = e.FindObjectOfType<game::CameraViews>();
   ASSERT_TRUE(views);
+  auto* controls = e.FindObjectOfType<DrivingControls>(true);
+  ASSERT_TRUE(controls);
+  std::vector<std::pair<RectTransform*, UiRect>> outside;  // at 4:3, out of the cabin
+  kb::Screen::SetSize(1440, 1080);
+  SizeScreen({1440, 1080});
+  for (Transform* t : controls->transform().children()) {
+    auto* rect = t->gameObject().GetComponent<RectTransform>();
+    outside.push_back({rect, rect->screenRect()});
+  }
   views->SetView(game::CameraViews::kCabin);
   auto* turn = car.GetComponent<game::SteeringWheelRotation>();
   ASSERT_TRUE(turn);
   Transform* wheel = car.transform().Find("Cabin/SteeringWheel");
   ASSERT_TRUE(wheel);
-  auto* controls = e.FindObjectOfType<DrivingControls>(true);
-  ASSERT_TRUE(controls);
   run_->Run(0.5);  // the car settles on its springs
   std::vector<MeshRenderer*> hands;
   for (MeshRenderer* r : car.GetComponentsInChildren<MeshRenderer>())
     if (r->gameObject().name().find("Hand") != std::string::npos ||
-        r->gameObject().name().find("Fingers") != std::string::npos)
+        r->gameObject().name().find("Fingers") != std::string::npos ||
+        r->gameObject().name().find("Forearm") != std::string::npos)
       hands.push_back(r);
-  ASSERT_EQ(hands.size(), 4u);
+  ASSERT_EQ(hands.size(), 6u);
 
   controller->input = DriverInput{};
   controller->input.handbrake = true;
   turn->controlled = false;  // the test turns the wheel
-  for (float steer = -320; steer <= 320; steer += 40) {
+  for (float steer = -340; steer <= 340; steer += 20) {
     turn->steerWheelAngle = steer;
     wheel->setLocalRotation(turn->rot * Quaternion::Euler(0, steer, 0));
     run_->Run(2.0 / 60);  // the hands follow
@@ -243,33 +251,44 @@ TEST_F(HudLayout, InTheCabinViewTheControlsKeepOffTheWheelAndTheRestingHands) {
             wheel->TransformPoint({0.19f * std::cos(a), 0, 0.19f * std::sin(a)}));
         drawn.push_back({"the rim at " + std::to_string(deg), {p.x, p.y, 0, 0}});
       }
+      // Each hand, finger block and forearm, as points through its box.
       for (MeshRenderer* r : hands) {
-        if (steer != 0) break;
         const Bounds b = r->gameObject().GetComponent<MeshFilter>()->mesh()->bounds();
-        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-        for (int c = 0; c < 8; ++c) {
-          const Vector3 corner{c & 1 ? b.max.x : b.min.x, c & 2 ? b.max.y : b.min.y,
-                               c & 4 ? b.max.z : b.min.z};
-          const Vector3 p = cam->WorldToScreenPoint(r->transform().TransformPoint(corner));
-          lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-          hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-        }
-        drawn.push_back({r->gameObject().name(), {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}});
+        constexpr int kSteps = 6;
+        for (int i = 0; i <= kSteps; ++i)
+          for (int j = 0; j <= kSteps; ++j)
+            for (int k = 0; k <= kSteps; ++k) {
+              const Vector3 local{b.min.x + (b.max.x - b.min.x) * i / kSteps,
+                                  b.min.y + (b.max.y - b.min.y) * j / kSteps,
+                                  b.min.z + (b.max.z - b.min.z) * k / kSteps};
+              const Vector3 p = cam->WorldToScreenPoint(r->transform().TransformPoint(local));
+              if (p.z <= 0) continue;  // behind the eyes
+              drawn.push_back({r->gameObject().name(), {p.x, p.y, 0, 0}});
+            }
       }
       for (bool wheelScheme : {false, true}) {
         controls->ShowWheel(wheelScheme);
         for (Transform* t : controls->transform().children()) {
           if (!t->gameObject().activeInHierarchy()) continue;
           const UiRect c = t->gameObject().GetComponent<RectTransform>()->screenRect();
+          // One line for each thing a control covers, at its first point.
+          std::string covered;
           for (const auto& [what, where] : drawn)
-            EXPECT_FALSE(Overlap(c, where) || (where.width == 0 && Inside(where, c)))
-                << s.name << ", steer " << steer << ": " << t->gameObject().name() << " "
-                << Describe(c) << " over " << what << " " << Describe(where);
+            if ((Overlap(c, where) || (where.width == 0 && Inside(where, c))) &&
+                covered.find(what) == std::string::npos)
+              covered += " " + what + " " + Describe(where);
+          EXPECT_EQ(covered, "") << s.name << ", steer " << steer << ": " << t->gameObject().name()
+                                 << " " << Describe(c) << " over";
         }
       }
       controls->ShowWheel(false);
     }
   }
+  kb::Screen::SetSize(1440, 1080);
+  SizeScreen({1440, 1080});
+  views->SetView(game::CameraViews::kHigh);
+  for (const auto& [rect, home] : outside)
+    EXPECT_EQ(rect->screenRect(), home) << rect->gameObject().name() << " back in its place";
   kb::Screen::SetSize(1920, 1080);
 }
 
