@@ -101,7 +101,8 @@ std::shared_ptr<Texture2D> DrawCityMap(const CityPlan& plan, int pixels) {
   for (const RoadGraph::Edge& e : plan.roads.edges())
     for (size_t i = 0; i + 1 < e.points.size(); ++i)
       p.Line(e.points[i], e.points[i + 1], e.width, kRoad);
-  t->Apply();
+  // Drawn once per scene and only shown: the GPU keeps the one copy.
+  t->Apply(true);
   return t;
 }
 

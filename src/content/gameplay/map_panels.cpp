@@ -8,6 +8,8 @@
 #include "content/gameplay/minimap.h"
 #include "content/ui/palette.h"
 #include "content/ui/ui_kit.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
@@ -56,7 +58,10 @@ Minimap::View MapIn(Engine& e, Transform& frame, const std::shared_ptr<Sprite>& 
 
 Minimap& BuildMaps(Engine& e, Assets& assets, GameplayHud& hud) {
   SpriteBank& sprites = assets.sprites();
-  const int pixels = 1024;
+  // The whole city is some 740 canvas units across on the maps: 512 pixels draw it
+  // sharp on screens up to 720 lines, 1024 on larger ones (the levels that draw sharp).
+  const Renderer* renderer = e.services().renderer;
+  const int pixels = renderer && renderer->quality().GetQualityLevel() >= 3 ? 1024 : 512;
   auto cityTexture = DrawCityMap(City(), pixels);
   auto city = Sprite::Create(
       cityTexture, {0, 0, static_cast<float>(pixels), static_cast<float>(pixels)}, {}, "city_map");

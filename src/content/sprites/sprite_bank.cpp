@@ -13,7 +13,8 @@ namespace kb {
 
 namespace {
 
-constexpr int kAtlasSize = 1024;
+// Every sprite packs into 1024x454 pixels; a shorter texture would be all of them too.
+constexpr int kAtlasWidth = 1024, kAtlasHeight = 512;
 constexpr int kPad = 2;
 using S = SpriteCanvas;
 const Color kWhite = Color::white();
@@ -252,7 +253,7 @@ std::map<std::string, Drawing> Drawings() {
 }  // namespace
 
 SpriteBank::SpriteBank() {
-  texture_ = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize, Color::clear());
+  texture_ = std::make_shared<Texture2D>(kAtlasWidth, kAtlasHeight, Color::clear());
   texture_->setName("UI sprites");
   texture_->setMipmaps(false);
   texture_->setWrapMode(WrapMode::Clamp);
@@ -272,7 +273,9 @@ const std::vector<std::string>& SpriteBank::Names() {
 void SpriteBank::Build() {
   for (const std::string& n : Names())
     if (!sprites_.count(n)) sprites_[n] = Draw(n);
-  texture_->Apply();
+  // Every sprite is drawn: nothing reads or adds to the pixels again, so the GPU's copy
+  // is the only one kept.
+  texture_->Apply(true);
 }
 
 std::shared_ptr<Sprite> SpriteBank::Get(const std::string& name) {
@@ -297,13 +300,13 @@ std::shared_ptr<Sprite> SpriteBank::Draw(const std::string& name) {
   SpriteCanvas canvas(d.width, d.height);
   d.draw(canvas);
   // Shelf packing into the shared texture (all sprites together fit comfortably).
-  if (penX_ + d.width + kPad > kAtlasSize) {
+  if (penX_ + d.width + kPad > kAtlasWidth) {
     penX_ = 0;
     penY_ += shelf_;
     shelf_ = 0;
   }
   int x0 = penX_ + kPad, y0 = penY_ + kPad;
-  if (y0 + d.height > kAtlasSize) {
+  if (y0 + d.height > kAtlasHeight) {
     log::Error("the UI sprite texture is full; '" + name + "' is left out");
     return nullptr;
   }
@@ -311,7 +314,7 @@ std::shared_ptr<Sprite> SpriteBank::Draw(const std::string& name) {
   for (int y = 0; y < d.height; ++y)
     for (int x = 0; x < d.width; ++x) {
       Color c = canvas.at(x, y);
-      uint8_t* p = &px[(static_cast<size_t>(y0 + y) * kAtlasSize + x0 + x) * 4];
+      uint8_t* p = &px[(static_cast<size_t>(y0 + y) * kAtlasWidth + x0 + x) * 4];
       p[0] = Color::ToByte(c.r);
       p[1] = Color::ToByte(c.g);
       p[2] = Color::ToByte(c.b);

@@ -111,7 +111,8 @@ class Pixels {
     }
     t->SetPixels32(rgba.data());
     t->setName(name);
-    t->Apply();
+    // The surfaces are drawn once for the run and only shown: the GPU keeps the one copy.
+    t->Apply(true);
     return t;
   }
 

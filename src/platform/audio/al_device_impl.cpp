@@ -25,6 +25,14 @@ ALCcontext* Ctx(void* p) {
 // The name OpenAL Soft gives its driver that plays into nothing in real time.
 constexpr const char* kNoOutputName = "No Output";
 
+// Voices the mixer makes room for. OpenAL Soft sets aside mixing state for every voice it
+// may play (256 unless told), about 8 MB; the game sounds a few at a time (the player's
+// car, a crash, a coin, the music), and a sound past the limit is skipped with an error.
+constexpr ALCint kMonoVoices = 48;
+constexpr ALCint kStereoVoices = 4;
+constexpr ALCint kVoiceLimits[] = {ALC_MONO_SOURCES, kMonoVoices, ALC_STEREO_SOURCES, kStereoVoices,
+                                   0};
+
 }  // namespace
 
 std::unique_ptr<AlDevice> AlDevice::OpenOutput(std::string* why) {
@@ -47,7 +55,7 @@ std::unique_ptr<AlDevice> AlDevice::OpenOutput(std::string* why) {
     *why = "the only sound driver is OpenAL's silent one";
     return nullptr;
   }
-  ALCcontext* c = alcCreateContext(d, nullptr);
+  ALCcontext* c = alcCreateContext(d, kVoiceLimits);
   if (!c) {
     alcCloseDevice(d);
     *why = "the sound device '" + name + "' refused a mixing context";
@@ -105,6 +113,10 @@ std::unique_ptr<AlDevice> AlDevice::OpenLoopback(int sampleRate, std::string* wh
                           ALC_FALSE,
                           ALC_OUTPUT_LIMITER_SOFT,
                           ALC_FALSE,
+                          ALC_MONO_SOURCES,
+                          kMonoVoices,
+                          ALC_STEREO_SOURCES,
+                          kStereoVoices,
                           0};
   ALCcontext* c = alcCreateContext(d, attrs);
   if (!c) {

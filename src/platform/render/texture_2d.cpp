@@ -59,6 +59,12 @@ std::shared_ptr<Texture2D> Texture2D::LoadPngFromMemory(const uint8_t* data, siz
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+  if (released_) {
+    log::ErrorOnce("texture-released:" + std::to_string(id()),
+                   "texture '" + name() + "' sent its pixels to the GPU for good; there are none " +
+                       "to read (draw it again, or apply it without letting them go)");
+    return Color::clear();
+  }
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
@@ -66,6 +72,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
+  TakeBack(true);
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   p[0] = Color::ToByte(c.r);
@@ -75,6 +82,7 @@ void Texture2D::SetPixel(int x, int y, const Color& c) {
 }
 
 void Texture2D::Fill(const Color& c) {
+  TakeBack(false);
   const uint8_t b[4] = {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b),
                         Color::ToByte(c.a)};
   for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], b, 4);
@@ -83,6 +91,7 @@ void Texture2D::Fill(const Color& c) {
 
 void Texture2D::SetPixels32(const uint8_t* rgba) {
   if (!rgba) return;
+  TakeBack(false);
   std::memcpy(pixels_.data(), rgba, pixels_.size());
   touch();
 }
@@ -90,12 +99,45 @@ void Texture2D::SetPixels32(const uint8_t* rgba) {
 void Texture2D::Resize(int width, int height, const Color& fill) {
   width_ = ClampSide(width, "width");
   height_ = ClampSide(height, "height");
+  released_ = false;
+  releaseOnUpload_ = false;
   pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
   Fill(fill);
 }
 
+std::vector<uint8_t>& Texture2D::mutablePixels() {
+  TakeBack(true);
+  return pixels_;
+}
+
+void Texture2D::Apply(bool releaseOnUpload) {
+  releaseOnUpload_ = releaseOnUpload;
+  touch();
+}
+
+void Texture2D::Uploaded() const {
+  if (!releaseOnUpload_ || released_) return;
+  // The one-colour check reads the pixels: answer it now, while they are here.
+  Color unused;
+  IsUniform(unused);
+  std::vector<uint8_t>().swap(pixels_);
+  released_ = true;
+}
+
+void Texture2D::TakeBack(bool editing) {
+  releaseOnUpload_ = false;
+  if (!released_) return;
+  if (editing)
+    log::ErrorOnce("texture-edited:" + std::to_string(id()),
+                   "texture '" + name() + "' sent its pixels to the GPU for good; an edit starts " +
+                       "from a clear picture");
+  pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+  released_ = false;
+}
+
 bool Texture2D::IsUniform(Color& colour) const {
-  if (uniformChecked_ != version() || version() == 0) {
+  // Without its pixels a texture keeps the answer it had when they went.
+  if (!released_ && (uniformChecked_ != version() || version() == 0)) {
     uniformChecked_ = version();
     uniform_ = pixels_.size() >= 4;
     for (size_t i = 4; i < pixels_.size() && uniform_; i += 4)

@@ -17,7 +17,7 @@ class Texture2D;
 class UiAtlas {
  public:
   /// Side of each page in pixels.
-  static constexpr int kPageSize = 1024;
+  static constexpr int kPageSize = 512;
 
   struct Region {
     TextureId texture = 0;

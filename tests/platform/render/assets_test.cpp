@@ -172,6 +172,51 @@ TEST(Textures, OneColourAllOverIsToldApart) {
   EXPECT_EQ(c.r, 0.0f);
 }
 
+// A picture drawn once keeps its pixels until the GPU has them, then only its size and
+// its one-colour answer; reading it after that is an error, replacing it takes it back.
+TEST(Textures, PixelsLetGoOnUploadOnlyWhenAskedAndOnlyAfterTheUpload) {
+  LogCapture log;
+  Texture2D kept(4, 4, Color::red()), once(4, 4, Color::red());
+  kept.Apply();
+  once.Apply(true);
+  EXPECT_EQ(once.GetPixel(1, 1).r, 1.0f) << "readable until the renderer uploads it";
+  kept.Uploaded();
+  once.Uploaded();
+  EXPECT_TRUE(kept.holdsPixels());
+  EXPECT_EQ(kept.pixels().size(), 64u);
+  ASSERT_FALSE(once.holdsPixels());
+  EXPECT_TRUE(once.pixels().empty());
+  EXPECT_EQ(once.width(), 4);
+  EXPECT_TRUE(log.errors.empty());
+
+  once.setFilterMode(FilterMode::Point);  // sampling changes, the pixels stay gone
+  Color c;
+  EXPECT_TRUE(once.IsUniform(c)) << "the one-colour answer outlives the pixels";
+  EXPECT_EQ(c.r, 1.0f);
+  EXPECT_EQ(once.GetPixel(0, 0).a, 0.0f);
+  EXPECT_EQ(once.GetPixel(1, 0).a, 0.0f);
+  ASSERT_EQ(log.errors.size(), 1u) << "one line per texture, not per read";
+  EXPECT_NE(log.errors[0].find("no"), std::string::npos) << log.errors[0];
+
+  // An edit of one pixel cannot keep the rest: it says so and starts from clear.
+  once.SetPixel(2, 2, Color::blue());
+  EXPECT_TRUE(once.holdsPixels());
+  EXPECT_EQ(log.errors.size(), 2u);
+  EXPECT_EQ(once.GetPixel(2, 2).b, 1.0f);
+  EXPECT_EQ(once.GetPixel(0, 0).a, 0.0f);
+  once.Apply();
+  once.Uploaded();
+  EXPECT_TRUE(once.holdsPixels()) << "applied without letting go this time";
+
+  // Replacing every pixel loses nothing, so it needs no word.
+  once.Apply(true);
+  once.Uploaded();
+  once.Fill(Color::green());
+  EXPECT_TRUE(once.holdsPixels());
+  EXPECT_EQ(once.GetPixel(3, 3).g, 1.0f);
+  EXPECT_EQ(log.errors.size(), 2u);
+}
+
 TEST(Textures, PngRoundTripKeepsTheBottomRowFirst) {
   kb::test::TempDir dir;
   const std::string path = dir.file("kb_texture_test.png");

@@ -545,15 +545,24 @@ GLuint GlDevice::Impl::TextureFor(const Texture* t) {
   g.lastUsed = frame;
   if (g.tex && g.version == t->version()) return g.tex;
   const auto& tex = static_cast<const Texture2D&>(*t);
+  // A texture whose pixels went to the GPU for good changes only how it is sampled.
+  const bool pixels = tex.holdsPixels();
+  if (!pixels && !g.tex) {
+    log::ErrorOnce("tex-gone:" + std::to_string(t->id()),
+                   "renderer: texture '" + tex.name() + "' has no pixels left to upload");
+    return white;
+  }
   if (!g.tex) glGenTextures(1, &g.tex);
   glBindTexture(GL_TEXTURE_2D, g.tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  if (g.w == tex.width() && g.h == tex.height())
+  if (!pixels) {
+  } else if (g.w == tex.width() && g.h == tex.height()) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex.width(), tex.height(), GL_RGBA, GL_UNSIGNED_BYTE,
                     tex.pixels().data());
-  else
+  } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, tex.pixels().data());
+  }
   const bool mips = tex.mipmaps() && tex.filterMode() != FilterMode::Point;
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
   GLint mag = tex.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
@@ -568,6 +577,7 @@ GLuint GlDevice::Impl::TextureFor(const Texture* t) {
   g.w = tex.width();
   g.h = tex.height();
   g.version = tex.version();
+  tex.Uploaded();
   return g.tex;
 }
 
@@ -1107,8 +1117,11 @@ void GlDevice::EndFrame(int64_t frame) {
     }
   }
   for (auto it = d.textures.begin(); it != d.textures.end();) {
-    bool gone = Texture::Find(it->first) == nullptr;
-    if (gone || frame - it->second.lastUsed > kEvictAfterFrames) {
+    const Texture* t = Texture::Find(it->first);
+    // A texture that let its CPU copy go has only this one: it stays while it lives.
+    const bool onlyCopy =
+        t && !t->isRenderTarget() && !static_cast<const Texture2D*>(t)->holdsPixels();
+    if (!t || (!onlyCopy && frame - it->second.lastUsed > kEvictAfterFrames)) {
       glDeleteTextures(1, &it->second.tex);
       if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
       if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);

@@ -97,6 +97,59 @@ TEST_P(GlRender, PlainTexturesDrawTheirColourAndTheirChangesShow) {
   }
 }
 
+// A texture that let its CPU copy go after the upload draws from the GPU's copy: through
+// a change of sampling, while it is out of sight for longer than unused textures are
+// kept, and after being painted over.
+TEST_P(GlRender, ATextureWithoutItsCpuCopyKeepsDrawing) {
+  GlScene s(GetParam());
+  KB_SKIP_WITHOUT_GL(s);
+  s.MainCamera({0, 8, -8}, {0, 0, 0});
+  auto halves = std::make_shared<Texture2D>(2, 1);
+  halves->SetPixel(0, 0, Color{0.8f, 0.1f, 0.1f, 1});
+  halves->SetPixel(1, 0, Color{0.1f, 0.1f, 0.8f, 1});
+  halves->setFilterMode(FilterMode::Point);
+  halves->setMipmaps(false);
+  halves->Apply(true);
+  auto mat = std::make_shared<Material>("Unlit", "Halves");
+  mat->setMainTexture(halves);
+  GameObject& ground = s.Object("Ground", QuadMesh(40, 40), mat);
+  auto sides = [&] {
+    PixelImage img = s.Shot();
+    return std::pair{PixelAt(img, 100, 120), PixelAt(img, 220, 120)};
+  };
+  s.Frame();
+  const auto [left, right] = sides();
+  ASSERT_FALSE(halves->holdsPixels());
+  ASSERT_GT(ColorDistance(left, right), 0.5f) << "the two halves show";
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"sampled differently", [&] { halves->setWrapMode(WrapMode::Clamp); }},
+      {"out of sight for 300 frames",
+       [&] {
+         ground.SetActive(false);
+         for (int i = 0; i < 300; ++i) s.Frame();
+         ground.SetActive(true);
+       }},
+  };
+  for (const Step& st : steps) {
+    st.change();
+    s.Frame();
+    const auto [l, r] = sides();
+    EXPECT_LT(ColorDistance(l, left), 0.03f) << st.what;
+    EXPECT_LT(ColorDistance(r, right), 0.03f) << st.what;
+  }
+  halves->Fill(Color{0.1f, 0.7f, 0.1f, 1});
+  halves->Apply(true);
+  s.Frame();
+  const auto [l, r] = sides();
+  EXPECT_LT(ColorDistance(l, Color{0.1f, 0.7f, 0.1f}), 0.03f) << "painted over";
+  EXPECT_LT(ColorDistance(r, Color{0.1f, 0.7f, 0.1f}), 0.03f) << "painted over";
+  EXPECT_TRUE(s.glErrors.errors.empty()) << s.glErrors.errors.front();
+}
+
 // Without shadows and with them (the shadow map of merged scenery is drawn in one call).
 TEST_P(GlRender, MergedStaticGeometryLooksTheSameAsSeparateObjects) {
   for (int level : {2, 4}) {
