@@ -53,8 +53,14 @@ void Transform::setPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  const uint64_t v = version();
+  if (world_.rotationAt == v && world_.rotationParent == parent_) return world_.rotation;
   Quaternion q = localRotation_;
   for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+  world_.rotation = q;
+  world_.rotationAt = v;
+  world_.rotationParent = parent_;
   return q;
 }
 
@@ -100,8 +106,14 @@ void Transform::Translate(const Vector3& d, bool worldSpace) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
+  const uint64_t v = version();
+  if (world_.matrixAt == v && world_.matrixParent == parent_) return world_.matrix;
   Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * m : m;
+  if (parent_) m = parent_->localToWorldMatrix() * m;
+  world_.matrix = m;
+  world_.matrixAt = v;
+  world_.matrixParent = parent_;
+  return m;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {

@@ -87,6 +87,16 @@ class Transform : public Component {
   friend class Engine;
   friend class GameObject;
   void touch();
+  /// World pose as last worked out, with the version and parent it was worked out for:
+  /// still objects (most of a scene) and repeated reads in one frame reuse it.
+  struct WorldCache {
+    Matrix4x4 matrix;
+    Quaternion rotation;
+    uint64_t matrixAt = ~0ull, rotationAt = ~0ull;
+    const Transform* matrixParent = nullptr;
+    const Transform* rotationParent = nullptr;
+  };
+  mutable WorldCache world_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_{1, 1, 1};

@@ -81,6 +81,30 @@ TEST(Transforms, VersionChangesWhenAnAncestorMoves) {
   EXPECT_NE(b.version(), v);
 }
 
+TEST(Transforms, WorldPoseFollowsEveryChangeUpTheChainAfterBeingRead) {
+  // The world pose is worked out once and kept: each change above must still show below.
+  Engine engine;
+  auto& a = engine.CreateObject("A").transform();
+  auto& b = engine.CreateObject("B", &a).transform();
+  auto& c = engine.CreateObject("C", &b).transform();
+  c.setLocalPosition({0, 0, 1});
+  ExpectNear(c.position(), {0, 0, 1});
+  ExpectNear(c.forward(), {0, 0, 1});
+  a.setPosition({5, 0, 0});
+  ExpectNear(c.position(), {5, 0, 1});
+  a.setEulerAngles({0, 90, 0});
+  ExpectNear(c.position(), {6, 0, 0});
+  ExpectNear(c.forward(), {1, 0, 0});
+  b.setLocalScale({2, 2, 2});
+  ExpectNear(c.position(), {7, 0, 0});
+  // Put under another parent without keeping the world pose: only the new chain counts.
+  auto& d = engine.CreateObject("D").transform();
+  d.setPosition({0, 3, 0});
+  c.SetParent(&d, false);
+  ExpectNear(c.position(), {0, 3, 1});
+  ExpectNear(c.forward(), {0, 0, 1});
+}
+
 }  // namespace
 }  // namespace kb::test
 
