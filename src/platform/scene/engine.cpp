@@ -118,6 +118,7 @@ void Engine::release(const std::vector<GameObject*>& objs) {
 }
 
 void Engine::componentAttached(GameObject& go, Component& c) {
+  registry_.ComponentsChanged();
   if (auto* b = dynamic_cast<Behaviour*>(&c)) registry_.AddBehaviour(*b);
   if (go.activeInHierarchy_) activateComponent(c);
 }
@@ -272,6 +273,7 @@ void Engine::destroyComponentNow(Component& c) {
     if (it->get() == &c) {
       registry_.Bury(std::move(*it));
       comps.erase(it);
+      registry_.ComponentsChanged();
       break;
     }
 }

@@ -66,12 +66,11 @@ class Engine {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (auto& o : registry_.objects()) {
-      if (!o || o->destroyed() || o->pending()) continue;
-      if (!includeInactive && !o->activeInHierarchy()) continue;
-      for (auto& c : o->components())
-        if (!c->destroyed())
-          if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
+    for (Component* c : registry_.OfType<T>()) {
+      const GameObject& o = c->gameObject();
+      if (o.destroyed() || o.pending() || c->destroyed()) continue;
+      if (!includeInactive && !o.activeInHierarchy()) continue;
+      out.push_back(dynamic_cast<T*>(c));
     }
     return out;
   }

@@ -8,7 +8,18 @@ namespace kb {
 
 namespace {
 std::atomic<uint64_t> g_layersVersion{0};
+std::atomic<uint64_t> g_tagsVersion{0};
 }  // namespace
+
+void GameObject::setTag(std::string t) {
+  if (t == tag_) return;
+  tag_ = std::move(t);
+  ++g_tagsVersion;
+}
+
+uint64_t GameObject::tagsVersion() {
+  return g_tagsVersion.load(std::memory_order_relaxed);
+}
 
 void GameObject::setLayer(int l) {
   if (l == layer_) return;

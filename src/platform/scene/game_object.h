@@ -26,7 +26,9 @@ class GameObject : public Object {
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t);
+  /// Bumped whenever any object changes tag (the lookups by tag keep lists per tag).
+  static uint64_t tagsVersion();
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void setLayer(int l);

@@ -5,6 +5,7 @@ namespace kb {
 void ObjectRegistry::Add(std::shared_ptr<GameObject> obj) {
   obj->slot_ = static_cast<int>(objects_.size());
   objects_.push_back(std::move(obj));
+  ++structure_;
 }
 
 void ObjectRegistry::AddBehaviour(Behaviour& b) {
@@ -23,6 +24,7 @@ void ObjectRegistry::Remove(GameObject& obj) {
   graveyard_.push_back(std::move(objects_[obj.slot_]));
   obj.slot_ = -1;
   ++holes_;
+  ++structure_;
 }
 
 void ObjectRegistry::Compact(bool force) {
@@ -58,6 +60,7 @@ void ObjectRegistry::DropAll() {
   objects_.clear();
   graveyard_.clear();
   holes_ = 0;
+  ++structure_;
 }
 
 GameObject* ObjectRegistry::Find(const std::string& nameOrPath) const {
@@ -84,16 +87,28 @@ GameObject* ObjectRegistry::Find(const std::string& nameOrPath) const {
   return nullptr;
 }
 
+const std::vector<GameObject*>& ObjectRegistry::Tagged(const std::string& tag) const {
+  TagList& l = byTag_[tag];
+  if (l.at != structure_ || l.tagsAt != GameObject::tagsVersion()) {
+    l.list.clear();
+    for (auto& o : objects_)
+      if (o && o->tag_ == tag) l.list.push_back(o.get());
+    l.at = structure_;
+    l.tagsAt = GameObject::tagsVersion();
+  }
+  return l.list;
+}
+
 GameObject* ObjectRegistry::FindWithTag(const std::string& tag) const {
-  for (auto& o : objects_)
-    if (o && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  for (GameObject* o : Tagged(tag))
+    if (o->activeInHierarchy_) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> ObjectRegistry::FindAllWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
-  for (auto& o : objects_)
-    if (o && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+  for (GameObject* o : Tagged(tag))
+    if (o->activeInHierarchy_) out.push_back(o);
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "support/recorder.h"
@@ -33,6 +34,52 @@ TEST(ObjectRegistry, AfterManyDestroysEverySurvivorUpdatesOnceAFrameAndIsFound) 
   }
   EXPECT_EQ(e.objectCount(), 120u);
   EXPECT_EQ(e.Find("Obj1"), nullptr);
+}
+
+TEST(ObjectRegistry, LookupsByTypeAndTagSeeEveryChangeSinceTheLastOne) {
+  // The lookups keep their lists between calls: each change must show in the next one.
+  Engine e;
+  auto journal = std::make_shared<Journal>();
+  GameObject& a = e.CreateObject("A");
+  GameObject& b = e.CreateObject("B");
+  a.setTag("Gate");
+  Recorder& ra = a.AddComponent<Recorder>(journal);
+  Step(e);
+  auto names = [](const std::vector<GameObject*>& objs) {
+    std::string out;
+    for (GameObject* o : objs) out += o->name();
+    return out;
+  };
+  auto recorders = [&] {
+    std::string out;
+    for (Recorder* r : e.FindObjectsOfType<Recorder>(true)) out += r->gameObject().name();
+    return out;
+  };
+  EXPECT_EQ(recorders(), "A");
+  EXPECT_EQ(e.FindWithTag("Gate"), &a);
+
+  b.AddComponent<Recorder>(journal);  // a component added
+  b.setTag("Gate");                   // a tag given
+  EXPECT_EQ(recorders(), "AB");
+  EXPECT_EQ(names(e.FindGameObjectsWithTag("Gate")), "AB");
+
+  a.SetActive(false);  // hidden: found by type only with the inactive ones
+  EXPECT_EQ(e.FindObjectsOfType<Recorder>().size(), 1u);
+  EXPECT_EQ(recorders(), "AB");
+  EXPECT_EQ(e.FindWithTag("Gate"), &b);
+  a.SetActive(true);
+
+  e.DestroyImmediate(&ra);  // a component gone
+  a.setTag("Untagged");     // a tag taken off
+  EXPECT_EQ(recorders(), "B");
+  EXPECT_EQ(names(e.FindGameObjectsWithTag("Gate")), "B");
+
+  GameObject& c = e.CreateObject("C");  // an object added, then one destroyed
+  c.setTag("Gate");
+  c.AddComponent<Recorder>(journal);
+  e.DestroyImmediate(&b);
+  EXPECT_EQ(recorders(), "C");
+  EXPECT_EQ(e.FindWithTag("Gate"), &c);
 }
 
 }  // namespace
