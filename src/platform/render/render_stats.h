@@ -21,8 +21,9 @@ struct RenderStats {
   int staticBatchDraws = 0;   ///< draws of merged static geometry
   int dynamicBatchDraws = 0;  ///< draws that gather many small meshes
   int dynamicBatchedRenderers = 0;
-  int shadowMapSize = 0;  ///< 0 when no shadows were drawn
-  float renderScale = 1;  ///< share of the window's width the 3D scene was drawn at
+  int shadowMapSize = 0;       ///< 0 when no shadows were drawn
+  float renderScale = 1;       ///< share of the window's width the 3D scene was drawn at
+  bool edgeSmoothing = false;  ///< the edges were smoothed on the way to the window
 };
 
 /// One draw, kept when recording is on (tests look at what was drawn).

@@ -702,7 +702,11 @@ void Renderer::BuildPlan() {
   // Multisampling where the GPU has it to spare; edge smoothing in the pass to the window
   // where every sample is paid for on the CPU, or where the frames showed it too dear.
   plan_.msaa = software_ || adaptive_.multisamplingDropped() ? 0 : q.antiAliasing;
-  plan_.smoothEdges = q.antiAliasing > 0 && plan_.msaa == 0;
+  // On a software rasteriser a frame scaled up is left as the scaling softens it: smoothing
+  // its edges on top costs five look-ups for every window pixel, more there than the lower
+  // scale saved (the adaptive scale would fall all the way to its floor).
+  plan_.smoothEdges = q.antiAliasing > 0 && plan_.msaa == 0 && !(software_ && scale < 1.0f);
+  stats_.edgeSmoothing = plan_.smoothEdges;
   adaptive_.setMultisampling(plan_.msaa > 0);
   // Sharpening what scaling up blurs costs a software rasteriser more than the pixels saved.
   plan_.sharpen = software_ ? 0.0f : std::clamp((1.0f - scale) * 2.5f, 0.0f, 0.6f);

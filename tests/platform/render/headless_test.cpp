@@ -360,6 +360,33 @@ TEST_P(QualityEffects, DrawDistanceAndShadows) {
   EXPECT_EQ(st.shadowMapSize > 0, c.shadows);
 }
 
+// Edge smoothing stands in for multisampling; on a software rasteriser a frame scaled up
+// by the adaptive scale goes without it (the scaling softens the edges already).
+TEST(HeadlessRender, EdgesAreSmoothedWhereMultisamplingGivesWay) {
+  struct Case {
+    bool software;
+    bool slowFrames;  // the adaptive scale falls below full
+    bool smoothed;
+  };
+  for (const Case c : {Case{true, false, true}, Case{true, true, false}, Case{false, true, true},
+                       Case{false, false, false}}) {
+    RenderScene s;
+    s.renderer.quality().SetQualityLevel(4);
+    s.renderer.setSoftwareRasteriser(c.software);
+    s.renderer.adaptive().setEnabled(true);
+    // A GPU gives up multisampling before any pixels, then smooths the edges instead.
+    s.renderer.adaptive().setMultisampling(!c.software);
+    for (int i = 0; c.slowFrames && i < 60; ++i) s.renderer.adaptive().AddFrame(0.030);
+    s.MainCamera();
+    s.Object("Cube", CubeMesh(), std::make_shared<Material>());
+    s.Frame();
+    const RenderStats& st = s.renderer.stats();
+    EXPECT_EQ(st.edgeSmoothing, c.smoothed)
+        << "software " << c.software << ", scale " << st.renderScale;
+    EXPECT_EQ(st.renderScale < 1.0f, c.slowFrames) << "software " << c.software;
+  }
+}
+
 // The shadow map needs depth alone: merged scenery of any looks goes in one call, small
 // casters of any materials in another, each split only by one- or two-sided culling.
 TEST(HeadlessRender, ShadowCastersOfEveryLookDrawInFewCalls) {
