@@ -25,13 +25,9 @@ ALCcontext* Ctx(void* p) {
 // The name OpenAL Soft gives its driver that plays into nothing in real time.
 constexpr const char* kNoOutputName = "No Output";
 
-// Voices the mixer makes room for. OpenAL Soft sets aside mixing state for every voice it
-// may play (256 unless told), about 8 MB; the game sounds a few at a time (the player's
-// car, a crash, a coin, the music), and a sound past the limit is skipped with an error.
-constexpr ALCint kMonoVoices = 48;
-constexpr ALCint kStereoVoices = 4;
-constexpr ALCint kVoiceLimits[] = {ALC_MONO_SOURCES, kMonoVoices, ALC_STEREO_SOURCES, kStereoVoices,
-                                   0};
+// No effect sends: nothing goes to reverb, and OpenAL Soft keeps mixing state for each
+// send of each of the 256 voices it sets aside (about 0.8 MB for its default two).
+constexpr ALCint kNoSends[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
 
 }  // namespace
 
@@ -55,7 +51,7 @@ std::unique_ptr<AlDevice> AlDevice::OpenOutput(std::string* why) {
     *why = "the only sound driver is OpenAL's silent one";
     return nullptr;
   }
-  ALCcontext* c = alcCreateContext(d, kVoiceLimits);
+  ALCcontext* c = alcCreateContext(d, kNoSends);
   if (!c) {
     alcCloseDevice(d);
     *why = "the sound device '" + name + "' refused a mixing context";
@@ -113,10 +109,8 @@ std::unique_ptr<AlDevice> AlDevice::OpenLoopback(int sampleRate, std::string* wh
                           ALC_FALSE,
                           ALC_OUTPUT_LIMITER_SOFT,
                           ALC_FALSE,
-                          ALC_MONO_SOURCES,
-                          kMonoVoices,
-                          ALC_STEREO_SOURCES,
-                          kStereoVoices,
+                          ALC_MAX_AUXILIARY_SENDS,
+                          0,
                           0};
   ALCcontext* c = alcCreateContext(d, attrs);
   if (!c) {

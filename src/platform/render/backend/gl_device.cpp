@@ -276,10 +276,11 @@ bool GlDevice::Impl::Init() {
                   glsl::kUpscaleFragment, "upscale and smooth");
   if (!ok) return false;
   glGenVertexArrays(1, &emptyVao);
-  // Build the other common variants now so that the first frames do not stall on them.
-  for (uint32_t key : {kLit | kPerPixel, kLit | kPerPixel | kMainTex, kLit | kPerPixel | kShadows,
-                       kLit | kPerPixel | kShadows | kMainTex, kLit | kShadows | kOneTap,
-                       kLit | kShadows | kOneTap | kMainTex, 0u, uint32_t(kMainTex)})
+  // Build the unlit variants now so that the first frames do not stall on them. The
+  // per-pixel and shadowed ones wait for the first frame that draws with them: each
+  // program compiled costs about a megabyte of the software rasteriser's memory, and
+  // the lower levels never use those six.
+  for (uint32_t key : {0u, uint32_t(kMainTex)})
     if (!SceneProgram(key)) return false;
 
   multiDraw = !es;
