@@ -341,15 +341,18 @@ void UiSystem::RunGuiPass() {
 }
 
 void UiSystem::Render() {
-  RefreshLayout();
   UiPainter& p = *painter_;
-  p.Begin(screen_);
   Renderer* renderer = engine_.services().renderer;
   if (renderer && !renderer->wantsDraws()) {
-    // Nothing is drawn (a headless run): the immediate GUI's behaviours still run.
+    // Nothing is drawn (a headless run): no layout to paint, but the immediate GUI's
+    // behaviours still run, and a hit test from here on lays the widgets out afresh.
+    layoutFresh_ = false;
+    p.Begin(screen_);
     RunGuiPass();
     return;
   }
+  RefreshLayout();
+  p.Begin(screen_);
   for (Node& n : nodes_) {
     if (n.graphic->destroyed() || !n.graphic->enabled()) continue;
     p.SetClip(n.clip);
