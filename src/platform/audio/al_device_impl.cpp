@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/runtime/log.h"
 
@@ -176,6 +177,7 @@ void AlDevice::DestroyVoice(uint32_t v) {
   alDeleteSources(1, &s);
   voices_.erase(it);
   bound_.erase(v);
+  sent_.erase(v);
   pausedVoices_.erase(std::remove(pausedVoices_.begin(), pausedVoices_.end(), v),
                       pausedVoices_.end());
 }
@@ -245,12 +247,23 @@ bool AlDevice::Play(uint32_t v, const std::shared_ptr<AudioClip>& clip, const Pa
 
 void AlDevice::Set(uint32_t v, const Params& p) {
   if (!v) return;
+  // Most voices hold still from frame to frame (a loop at one volume): only a change is
+  // handed to OpenAL.
+  Params q = p;
+  q.gain = std::clamp(p.gain, 0.0f, 1.0f);
+  q.pitch = std::max(p.pitch, 0.001f);
+  auto [it, fresh] = sent_.try_emplace(v, q);
+  const Params& was = it->second;
+  if (!fresh && was.gain == q.gain && was.pitch == q.pitch && was.loop == q.loop &&
+      std::equal(std::begin(q.direction), std::end(q.direction), std::begin(was.direction)))
+    return;
+  it->second = q;
   Use();
   ALuint s = v;
-  alSourcef(s, AL_GAIN, std::clamp(p.gain, 0.0f, 1.0f));
-  alSourcef(s, AL_PITCH, std::max(p.pitch, 0.001f));
-  alSource3f(s, AL_POSITION, p.direction[0], p.direction[1], p.direction[2]);
-  alSourcei(s, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+  alSourcef(s, AL_GAIN, q.gain);
+  alSourcef(s, AL_PITCH, q.pitch);
+  alSource3f(s, AL_POSITION, q.direction[0], q.direction[1], q.direction[2]);
+  alSourcei(s, AL_LOOPING, q.loop ? AL_TRUE : AL_FALSE);
 }
 
 void AlDevice::Stop(uint32_t v) {

@@ -92,6 +92,7 @@ class AlDevice {
   void (*render_)(void*, void*, int) = nullptr;  // alcRenderSamplesSOFT
   std::unordered_map<uint64_t, Buffer> buffers_;
   std::unordered_map<uint32_t, std::shared_ptr<AudioClip>> bound_;  // clip each voice holds
+  std::unordered_map<uint32_t, Params> sent_;  // what each voice was last set to
   std::vector<uint32_t> voices_;
   std::vector<uint32_t> pausedVoices_;  // when the device cannot pause itself
 };
