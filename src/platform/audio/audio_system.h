@@ -40,8 +40,11 @@ class AudioSystem : public Module {
   /// Opens the sound card. Without one, falls back to the null device and logs one info
   /// line. Returns true for a real sound card.
   bool OpenDevice();
+  /// Nobody hears the null device: it mixes only so that voices play out on the game's
+  /// clock, at the lowest rate the mixer takes.
+  static constexpr int kNullSampleRate = 8000;
   /// The null device at `sampleRate` Hz (the headless backend uses it).
-  bool OpenNull(int sampleRate = 44100);
+  bool OpenNull(int sampleRate = kNullSampleRate);
   /// A loopback device at `sampleRate` Hz; mixes only on Render. False (one error line)
   /// when OpenAL cannot make one.
   bool CreateLoopback(int sampleRate = 44100);

@@ -11,19 +11,24 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 TEST(AudioNullDevice, PlayingStateFollowsTheFrames) {
-  Engine engine;
-  AudioSystem audio(engine);
-  ASSERT_TRUE(audio.OpenNull(22050));
-  EXPECT_EQ(audio.device(), AudioSystem::Device::Null);
-  engine.services().audio = &audio;
-  engine.AddModule(&audio);
-  auto& src = engine.CreateObject("coin").AddComponent<AudioSource>();
-  src.setClip(Tone(880, 0.1f));
-  src.Play();
-  for (int i = 0; i < 5; ++i) engine.Tick(kFrame);  // 0.083 s
-  EXPECT_TRUE(src.isPlaying());
-  for (int i = 0; i < 2; ++i) engine.Tick(kFrame);  // 0.117 s
-  EXPECT_FALSE(src.isPlaying());
+  // At the rate the game opens it with, and at a common one.
+  for (int rate : {AudioSystem::kNullSampleRate, 22050}) {
+    SCOPED_TRACE(rate);
+    Engine engine;
+    AudioSystem audio(engine);
+    ASSERT_TRUE(audio.OpenNull(rate));
+    EXPECT_EQ(audio.device(), AudioSystem::Device::Null);
+    EXPECT_EQ(audio.sampleRate(), rate);
+    engine.services().audio = &audio;
+    engine.AddModule(&audio);
+    auto& src = engine.CreateObject("coin").AddComponent<AudioSource>();
+    src.setClip(Tone(880, 0.1f));
+    src.Play();
+    for (int i = 0; i < 5; ++i) engine.Tick(kFrame);  // 0.083 s
+    EXPECT_TRUE(src.isPlaying());
+    for (int i = 0; i < 2; ++i) engine.Tick(kFrame);  // 0.117 s
+    EXPECT_FALSE(src.isPlaying());
+  }
 }
 
 TEST(AudioNullDevice, OpenDeviceWithoutASoundCardFallsBackWithOneInfoLine) {
