@@ -1017,8 +1017,10 @@ bool BulletWorld::Raycast(const Vector3& from, const Vector3& dir, float maxDist
   const float len = dir.magnitude();
   if (!std::isfinite(len) || len < 1e-8f || !(maxDistance > 0)) return false;
   if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(from.z)) return false;
-  s_->Sync();
+  // Nothing on the layers asked for (the autopilot's look for traffic in an empty city):
+  // no hit, and no need to bring the world up to date for it.
   if (!s_->MayHit(layerMask, hitTriggers)) return false;
+  s_->Sync();
   const float reach = std::min(maxDistance, 1e6f);
   const btVector3 a = ToBt(from), b = ToBt(from + dir / len * reach);
   ColliderRayCallback cb(a, b);
