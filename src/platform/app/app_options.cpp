@@ -8,14 +8,12 @@ namespace kb {
 
 namespace {
 constexpr const char* kUsage =
-    "usage: kerbside [--backend headless|offscreen|window] [--scene NAME] [--seconds S | --frames "
-    "N] "
-    "[--prefs FILE] [--settings FILE] [--input FILE] [--record FILE] [--replay FILE] [--seed N] "
-    "[--screenshot T:FILE] [--report FILE] [--frame-time S] [--size WxH] [--fullscreen] "
-    "[--fps-cap N] [--autopilot] [--traffic N] [--pedestrians N] [--demo] [--version] [--pref "
-    "KEY=VALUE] "
-    "[--stats-from S] "
-    "(see --help)";
+    "usage: kerbside [--backend headless|offscreen|window] [--scene NAME] "
+    "[--seconds S | --frames N] [--prefs FILE] [--settings FILE] [--input FILE] [--record FILE] "
+    "[--replay FILE] [--seed N] [--screenshot T:FILE] [--report FILE] [--frame-time S] "
+    "[--size WxH] [--fullscreen | --windowed] [--no-vsync] [--no-adaptive-resolution] "
+    "[--fps-cap N] [--pref KEY=VALUE] [--stats-from S] [--autopilot] [--job NAME] [--traffic N] "
+    "[--pedestrians N] [--demo] [--quiet] [--version] (see --help)";
 
 bool ParseSize(const std::string& s, int& w, int& h) {
   auto x = s.find('x');

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -59,6 +60,40 @@ TEST(AppOptions, BadOptionsExitWithStatusTwo) {
     EXPECT_FALSE(r.run) << args[0];
     EXPECT_EQ(r.exitCode, 2) << args[0];
   }
+}
+
+// The usage line printed under a bad option's error names every option --help lists.
+TEST(AppOptions, TheUsageLineNamesEveryOption) {
+  AppOptions help;
+  ::testing::internal::CaptureStdout();
+  Parse({"--help"}, help);
+  const std::string listed = ::testing::internal::GetCapturedStdout();
+  AppOptions bad;
+  ::testing::internal::CaptureStderr();
+  Parse({"--no-such-option"}, bad);
+  const std::string usage = ::testing::internal::GetCapturedStderr();
+  ASSERT_NE(usage.find("usage: kerbside"), std::string::npos) << usage;
+  const auto nameChar = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+  };
+  // Whether `text` holds `option` as a whole word.
+  const auto names = [&](const std::string& text, const std::string& option) {
+    for (size_t at = text.find(option); at != std::string::npos; at = text.find(option, at + 1))
+      if (at + option.size() == text.size() || !nameChar(text[at + option.size()])) return true;
+    return false;
+  };
+  size_t at = 0, options = 0;
+  while ((at = listed.find("--", at)) != std::string::npos) {
+    size_t end = at + 2;
+    while (end < listed.size() && nameChar(listed[end])) ++end;
+    const std::string option = listed.substr(at, end - at);
+    if (option.size() > 2) {
+      ++options;
+      EXPECT_TRUE(names(usage, option)) << option << " missing from " << usage;
+    }
+    at = end;
+  }
+  EXPECT_GT(options, 20u) << listed;
 }
 
 TEST(AppOptions, StoredSettingsFromTheCommandLine) {
