@@ -8,6 +8,7 @@
 
 #include "content/car/car_sound.h"
 #include "content/car/tyre_marks.h"
+#include "drive_scene.h"
 #include "game/vehicle/CarSound.h"
 #include "game/vehicle/FollowCamera.h"
 #include "game/vehicle/TyreMarks.h"
@@ -44,39 +45,11 @@ struct Track {
     audio.OpenNull();
     engine.services().audio = &audio;
     engine.AddModule(&audio);
-    auto quad = std::make_shared<CollisionMesh>();
-    quad->vertices = {{-2000, 0, -2000}, {-2000, 0, 2000}, {2000, 0, 2000}, {2000, 0, -2000}};
-    quad->indices = {0, 1, 2, 0, 2, 3};
-    engine.CreateObject("Ground").AddComponent<MeshCollider>().setMesh(quad);
-    for (int i = 0; i < 500; ++i) {
-      GameObject& b = engine.CreateObject("Building" + std::to_string(i));
-      b.transform().setPosition({-300.0f + (i % 25) * 25.0f, 5, 40.0f + (i / 25) * 25.0f});
-      b.AddComponent<BoxCollider>().setSize({14, 10, 14});
-    }
-    GameObject& root = engine.CreateObject("Car");
-    root.setTag("Player");
-    root.transform().setPosition({0, 0.15f, -200});
-    Rigidbody& rb = root.AddComponent<Rigidbody>();
-    rb.setMass(1400);
-    rb.setCenterOfMass({0, 0.3f, 0});
-    GameObject& shell = engine.CreateObject("Body", &root.transform());
-    shell.transform().setLocalPosition({0, 0.75f, 0});
-    shell.AddComponent<BoxCollider>().setSize({1.8f, 0.8f, 4.3f});
-    car = &root.AddComponent<CarController>();
-    car->playerControlled = false;
-    auto wheel = [&](const char* name, float x, float z, float grip) {
-      GameObject& w = engine.CreateObject(name, &root.transform());
-      w.transform().setLocalPosition({x, 0.3f, z});
-      WheelCollider& wc = w.AddComponent<WheelCollider>();
-      wc.radius = 0.33f;
-      wc.sidewaysGrip = grip;
-      return Ref<WheelCollider>(wc);
-    };
+    bench::AddGroundAndBoxes(engine, 500, {14, 10, 14}, "Building");
     // Slippery rear tyres: the car drifts round and round, all four wheels marking.
-    car->frontLeft = wheel("FL", -0.78f, 1.3f, 1.0f);
-    car->frontRight = wheel("FR", 0.78f, 1.3f, 1.0f);
-    car->rearLeft = wheel("RL", -0.78f, -1.3f, 0.35f);
-    car->rearRight = wheel("RR", 0.78f, -1.3f, 0.35f);
+    car = &bench::AddCar(engine, {0, 0.15f, -200}, 0.35f);
+    GameObject& root = car->gameObject();
+    root.setTag("Player");
     content::AddCarSound(engine, root, content::CarSoundClips::From(bank));
     content::AddTyreMarks(engine, root);
     GameObject& cam = engine.CreateObject("Main Camera");

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "plain_bullet_map.h"
 #include "platform/physics/physics.h"
 #include "platform/runtime/log.h"
 #include "platform/scene/scene.h"
@@ -31,10 +32,10 @@ Vector3 TriggerPosition(int i) {  // a ring of 60 around the middle
   const float a = i * 2 * Mathf::PI / 60;
   return {std::cos(a) * 45, 1.5f, std::sin(a) * 45};
 }
-/// The route-following car's position after `step` steps: a 30 m circle at 12 m/s.
+/// The route-following car's position after `step` steps.
 Vector3 RoutePosition(int step) {
-  const float a = step * kDt * 12.0f / 30.0f;
-  return {std::cos(a) * 30, 0.75f, std::sin(a) * 30 - 20};
+  const btVector3 p = bench::RouteAt(step, kDt);
+  return {p.x(), p.y(), p.z()};
 }
 void GroundMesh(std::vector<Vector3>& v, std::vector<uint32_t>& idx) {
   for (int z = 0; z <= kGrid; ++z)
@@ -122,112 +123,20 @@ BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond)->Repetitions(9)->Display
 // ---------------------------------------------------------------------------------------
 // Plain Bullet: the same shapes, the car as Bullet's own ray-cast vehicle.
 
-struct BulletScene {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  btTriangleMesh mesh;
-  std::unique_ptr<btBvhTriangleMeshShape> groundShape;
-  btBoxShape buildingShape{btVector3(1, 1.5f, 1)};
-  btBoxShape triggerShape{btVector3(2, 1.5f, 2)};
-  btBoxShape chassisShape{btVector3(0.9f, 0.3f, 2)};
-  btBoxShape cabinShape{btVector3(0.8f, 0.3f, 1)};
-  btCompoundShape carShape, routeShape;
-  std::vector<std::unique_ptr<btRigidBody>> statics;
-  std::unique_ptr<btRigidBody> car, route;
-  btVehicleRaycaster* raycaster = nullptr;
-  std::unique_ptr<btRaycastVehicle> vehicle;
-  btRaycastVehicle::btVehicleTuning tuning;
-  int step = 0;
-
-  /// refreshStill: Bullet's default of refreshing every object's bounds each step; the
-  /// engine's world refreshes only what moves, as the tuned loop does.
-  explicit BulletScene(bool refreshStill) {
-    world.setGravity(btVector3(0, -9.81f, 0));
-    world.setForceUpdateAllAabbs(refreshStill);
-    std::vector<Vector3> v;
-    std::vector<uint32_t> idx;
-    GroundMesh(v, idx);
-    for (size_t i = 0; i < idx.size(); i += 3)
-      mesh.addTriangle(btVector3(v[idx[i]].x, 0, v[idx[i]].z),
-                       btVector3(v[idx[i + 1]].x, 0, v[idx[i + 1]].z),
-                       btVector3(v[idx[i + 2]].x, 0, v[idx[i + 2]].z));
-    groundShape = std::make_unique<btBvhTriangleMeshShape>(&mesh, true);
-    AddStatic(groundShape.get(), btVector3(0, 0, 0), false);
-    for (int i = 0; i < 500; ++i) {
-      const Vector3 p = BoxPosition(i);
-      AddStatic(&buildingShape, btVector3(p.x, p.y, p.z), false);
-    }
-    for (int i = 0; i < 60; ++i) {
-      const Vector3 p = TriggerPosition(i);
-      AddStatic(&triggerShape, btVector3(p.x, p.y, p.z), true);
-    }
-    // The player's car.
-    carShape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4f, 0)),
-                           &chassisShape);
-    btVector3 inertia;
-    carShape.calculateLocalInertia(1400, inertia);
-    btRigidBody::btRigidBodyConstructionInfo ci(1400, nullptr, &carShape, inertia);
-    ci.m_startWorldTransform.setOrigin(btVector3(0, 0.65f, 0));
-    car = std::make_unique<btRigidBody>(ci);
-    car->setActivationState(DISABLE_DEACTIVATION);
-    world.addRigidBody(car.get());
-    raycaster = new btDefaultVehicleRaycaster(&world);
-    vehicle = std::make_unique<btRaycastVehicle>(tuning, car.get(), raycaster);
-    vehicle->setCoordinateSystem(0, 1, 2);
-    world.addVehicle(vehicle.get());
-    const btVector3 at[4] = {
-        {-0.8f, -0.2f, 1.3f}, {0.8f, -0.2f, 1.3f}, {-0.8f, -0.2f, -1.3f}, {0.8f, -0.2f, -1.3f}};
-    for (int i = 0; i < 4; ++i) {
-      vehicle->addWheel(at[i], btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.2f, 0.35f, tuning,
-                        i < 2);
-      vehicle->setSteeringValue(i < 2 ? 0.14f : 0.0f, i);
-      vehicle->applyEngineForce(i >= 2 ? 700.0f : 0.0f, i);
-    }
-    // The route-following car, moved as a kinematic body.
-    routeShape.addChildShape(btTransform::getIdentity(), &chassisShape);
-    routeShape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.6f, -0.3f)),
-                             &cabinShape);
-    btRigidBody::btRigidBodyConstructionInfo ri(0, nullptr, &routeShape);
-    route = std::make_unique<btRigidBody>(ri);
-    route->setCollisionFlags(route->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    route->setActivationState(DISABLE_DEACTIVATION);
-    world.addRigidBody(route.get());
-    for (int i = 0; i < 100; ++i) Step();
-  }
-
-  ~BulletScene() {
-    world.removeVehicle(vehicle.get());
-    world.removeRigidBody(car.get());
-    world.removeRigidBody(route.get());
-    for (auto& o : statics) world.removeRigidBody(o.get());
-    delete raycaster;
-  }
-
-  // Still things the way Bullet's own examples add them: bodies of mass 0.
-  void AddStatic(btCollisionShape* shape, const btVector3& at, bool trigger) {
-    btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, shape);
-    ci.m_startWorldTransform.setOrigin(at);
-    auto o = std::make_unique<btRigidBody>(ci);
-    if (trigger)
-      o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    world.addRigidBody(o.get());
-    statics.push_back(std::move(o));
-  }
-
-  void Step() {
-    ++step;
-    const Vector3 p = RoutePosition(step);
-    route->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-    world.stepSimulation(kDt, 0, kDt);
-  }
-};
+bench::PlainBulletMap::Shape SameBodies(bool refreshStill) {
+  bench::PlainBulletMap::Shape shape;
+  shape.boxes = 500;
+  shape.triggers = 60;
+  shape.meshes = 1;
+  shape.meshTriangles = 2 * kGrid * kGrid;
+  shape.routeCar = true;
+  shape.refreshStill = refreshStill;
+  return shape;
+}
 
 void BM_PlainBulletStep(benchmark::State& state) {
-  BulletScene scene(state.range(0) == 0);
-  for (auto _ : state) scene.Step();
+  bench::PlainBulletMap scene(SameBodies(state.range(0) == 0));
+  for (auto _ : state) scene.Step(kDt);
 }
 // /0: Bullet's defaults; /1: still objects' bounds left alone, as the engine does.
 BENCHMARK(BM_PlainBulletStep)

@@ -2,15 +2,23 @@
 // A plain Bullet world shaped like the free-drive map, for the benchmarks to hold the
 // engine's frame against: still boxes (buildings, kerbs, posts) on a grid, trigger boxes
 // (coins, gates, starters) on a ring, ground meshes of many triangles, and one car on
-// Bullet's own ray-cast wheels driving a circle. Still objects' bounds are left alone, as
-// the engine's world does.
+// Bullet's own ray-cast wheels driving a circle; on request a route-following car moved as
+// a kinematic body. Still objects' bounds are left alone, as the engine's world does,
+// unless asked to refresh them every step as Bullet does by default.
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 namespace kb::bench {
+
+/// Where the route-following car is after `step` steps of `dt`: a 30 m circle at 12 m/s.
+inline btVector3 RouteAt(int step, float dt) {
+  const float a = step * dt * 12.0f / 30.0f;
+  return {std::cos(a) * 30, 0.75f, std::sin(a) * 30 - 20};
+}
 
 struct PlainBulletMap {
   struct Shape {
@@ -18,6 +26,8 @@ struct PlainBulletMap {
     int triggers = 48;
     int meshes = 2;
     int meshTriangles = 20000;  // each
+    bool routeCar = false;      // a car of two boxes moved along RouteAt each step
+    bool refreshStill = false;  // Bullet's default: every object's bounds each step
   };
 
   btDefaultCollisionConfiguration config;
@@ -30,16 +40,18 @@ struct PlainBulletMap {
   btBoxShape buildingShape{btVector3(1, 1.5f, 1)};
   btBoxShape triggerShape{btVector3(2, 1.5f, 2)};
   btBoxShape chassisShape{btVector3(0.9f, 0.3f, 2)};
-  btCompoundShape carShape;
+  btBoxShape cabinShape{btVector3(0.8f, 0.3f, 1)};
+  btCompoundShape carShape, routeShape;
   std::vector<std::unique_ptr<btRigidBody>> statics;
-  std::unique_ptr<btRigidBody> car;
+  std::unique_ptr<btRigidBody> car, route;
+  int steps = 0;
   std::unique_ptr<btVehicleRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
   btRaycastVehicle::btVehicleTuning tuning;
 
   explicit PlainBulletMap(const Shape& shape) {
     world.setGravity(btVector3(0, -9.81f, 0));
-    world.setForceUpdateAllAabbs(false);
+    world.setForceUpdateAllAabbs(shape.refreshStill);
     // Ground meshes side by side, each a grid of about meshTriangles triangles.
     const int side = 1;
     int n = 2;
@@ -87,12 +99,23 @@ struct PlainBulletMap {
       vehicle->setSteeringValue(i < 2 ? 0.14f : 0.0f, i);
       vehicle->applyEngineForce(i >= 2 ? 700.0f : 0.0f, i);
     }
+    if (shape.routeCar) {
+      routeShape.addChildShape(btTransform::getIdentity(), &chassisShape);
+      routeShape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.6f, -0.3f)),
+                               &cabinShape);
+      btRigidBody::btRigidBodyConstructionInfo ri(0, nullptr, &routeShape);
+      route = std::make_unique<btRigidBody>(ri);
+      route->setCollisionFlags(route->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      route->setActivationState(DISABLE_DEACTIVATION);
+      world.addRigidBody(route.get());
+    }
     for (int i = 0; i < 100; ++i) Step(0.02f);
   }
 
   ~PlainBulletMap() {
     world.removeVehicle(vehicle.get());
     world.removeRigidBody(car.get());
+    if (route) world.removeRigidBody(route.get());
     for (auto& o : statics) world.removeRigidBody(o.get());
   }
 
@@ -106,7 +129,12 @@ struct PlainBulletMap {
     statics.push_back(std::move(o));
   }
 
-  void Step(float dt) { world.stepSimulation(dt, 0, dt); }
+  void Step(float dt) {
+    ++steps;
+    if (route)
+      route->setWorldTransform(btTransform(btQuaternion::getIdentity(), RouteAt(steps, dt)));
+    world.stepSimulation(dt, 0, dt);
+  }
 };
 
 }  // namespace kb::bench

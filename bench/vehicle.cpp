@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "drive_scene.h"
 #include "platform/packages/waypoints/waypoints.h"
 #include "platform/physics/physics.h"
 #include "platform/runtime/log.h"
@@ -27,15 +28,7 @@ struct FreeDrive {
     log::SetQuiet(true);
     engine.services().physics = &physics;
     engine.AddModule(&physics);
-    auto quad = std::make_shared<CollisionMesh>();
-    quad->vertices = {{-2000, 0, -2000}, {-2000, 0, 2000}, {2000, 0, 2000}, {2000, 0, -2000}};
-    quad->indices = {0, 1, 2, 0, 2, 3};
-    engine.CreateObject("Ground").AddComponent<MeshCollider>().setMesh(quad);
-    for (int i = 0; i < 500; ++i) {
-      GameObject& b = engine.CreateObject("Box" + std::to_string(i));
-      b.transform().setPosition({-300.0f + (i % 25) * 25.0f, 1, 40.0f + (i / 25) * 25.0f});
-      b.AddComponent<BoxCollider>().setSize({4, 2, 4});
-    }
+    bench::AddGroundAndBoxes(engine, 500, {4, 2, 4}, "Box");
     car = &BuildCar({0, 0.15f, -400}, driven);  // circles well clear of the boxes
     GameObject& runner = engine.CreateObject("Runner");
     GameObject& shell = engine.CreateObject("Shell", &runner.transform());
@@ -51,28 +44,8 @@ struct FreeDrive {
   ~FreeDrive() { engine.Shutdown(); }
 
   CarController& BuildCar(const Vector3& pos, bool driven) {
-    GameObject& root = engine.CreateObject("Car");
-    root.transform().setPosition(pos);
-    Rigidbody& rb = root.AddComponent<Rigidbody>();
-    rb.setMass(1400);
-    rb.setCenterOfMass({0, 0.3f, 0});
-    GameObject& shell = engine.CreateObject("Body", &root.transform());
-    shell.transform().setLocalPosition({0, 0.75f, 0});
-    shell.AddComponent<BoxCollider>().setSize({1.8f, 0.8f, 4.3f});
-    CarController& c = root.AddComponent<CarController>();
-    c.playerControlled = false;
+    CarController& c = bench::AddCar(engine, pos);
     c.setEnabled(driven);
-    auto wheel = [&](const char* name, float x, float z) {
-      GameObject& w = engine.CreateObject(name, &root.transform());
-      w.transform().setLocalPosition({x, 0.3f, z});
-      WheelCollider& wc = w.AddComponent<WheelCollider>();
-      wc.radius = 0.33f;
-      return Ref<WheelCollider>(wc);
-    };
-    c.frontLeft = wheel("FL", -0.78f, 1.3f);
-    c.frontRight = wheel("FR", 0.78f, 1.3f);
-    c.rearLeft = wheel("RL", -0.78f, -1.3f);
-    c.rearRight = wheel("RR", 0.78f, -1.3f);
     c.input = {0.3f, 0.6f, 0, false};  // round and round, with gear changes
     return c;
   }
