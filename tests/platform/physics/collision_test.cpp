@@ -92,5 +92,24 @@ TEST(Collision, StillCollidersNeverTouchEachOther) {
   EXPECT_TRUE(s.calls.empty());
 }
 
+// A yard of crates, each resting on the floor and against its neighbours: far more
+// touching pairs than the contact pools set aside room for, and every crate still stands.
+TEST(Collision, MoreTouchingPairsThanThePoolsHoldAllStillCollide) {
+  PhysicsScene s;
+  s.StaticBox("Floor", {0, -0.5f, 0}, {200, 1, 200});
+  std::vector<Rigidbody*> crates;
+  for (int x = 0; x < 24; ++x)
+    for (int z = 0; z < 24; ++z) {
+      GameObject& crate = s.Object("Crate", {x * 1.0f, 0.6f, z * 1.0f});
+      s.Box(crate, {1, 1, 1});
+      crates.push_back(&crate.AddComponent<Rigidbody>());
+    }
+  s.Run(1.5f);
+  int fallen = 0;
+  for (Rigidbody* rb : crates)
+    if (rb->transform().position().y < 0.4f) ++fallen;
+  EXPECT_EQ(fallen, 0) << "of " << crates.size() << " crates";
+}
+
 }  // namespace
 }  // namespace kb::test

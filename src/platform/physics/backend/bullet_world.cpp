@@ -42,6 +42,16 @@ int MaskOf(int group) {
   }
 }
 
+/// Bullet keeps a pool of contact manifolds and of pair algorithms, 4096 each unless
+/// told (some 4 MB); the city's moving bodies touch a few dozen pairs at a time, and past
+/// the pool Bullet allocates more as it needs them.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 /// The layer of what a proxy stands for: a body's object, or a free-standing collider's.
 int LayerOf(const btBroadphaseProxy* bp) {
   auto* obj = static_cast<const btCollisionObject*>(bp->m_clientObject);
@@ -208,7 +218,7 @@ btTransform Proxy::TargetPose() const {
 }
 
 struct BulletWorld::State {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
