@@ -4,9 +4,12 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/backend/gl_shaders.h"
@@ -34,7 +37,7 @@ struct Program {
   GLint uViewProjRot = -1, uSunRight = -1, uSunUp = -1, uTwoSided = -1, uViewZ = -1;
   GLint uShadowOffset = -1;
   GLint uScreen = -1, uTex = -1;
-  GLint uTexel = -1, uFilter = -1;
+  GLint uTexel = -1, uFilter = -1, uPick = -1;
   uint64_t passSerial = 0;  // the pass whose frame uniforms it holds
 
   void Locate() {
@@ -49,7 +52,7 @@ struct Program {
     uViewProjRot = u("uViewProjRot"), uSunRight = u("uSunRight"), uSunUp = u("uSunUp");
     uTwoSided = u("uTwoSided"), uScreen = u("uScreen"), uTex = u("uTex");
     uViewZ = u("uViewZ"), uShadowOffset = u("uShadowOffset");
-    uTexel = u("uTexel"), uFilter = u("uFilter");
+    uTexel = u("uTexel"), uFilter = u("uFilter"), uPick = u("uPick");
   }
 };
 
@@ -70,6 +73,23 @@ struct GpuTexture {
   int w = 0, h = 0;
 };
 
+/// What a texture's pixels allow, worked out once per version while the CPU holds them.
+struct TextureFacts {
+  uint64_t version = 0;
+  bool opaque = false;  // every alpha is 255
+  // As an emission map: every texel one colour at some brightness (the city's lit windows).
+  bool oneColour = false;
+  Color colour;        // the brightest texel
+  float pick[3] = {};  // texel -> brightness 0..1 (one channel over the colour's)
+};
+
+/// An opaque surface's texture with its one-colour emission map in the alpha.
+struct PackedTexture {
+  GLuint tex = 0, fbo = 0;
+  uint64_t mainVersion = 0, emissionVersion = 0;
+  int64_t lastUsed = 0;
+};
+
 struct MaterialState {
   uint64_t version = 0;
   uint64_t mainTexVersion = 0, emissionMapVersion = 0;  // as the state was worked out
@@ -81,6 +101,9 @@ struct MaterialState {
   float st[4] = {1, 1, 0, 0};
   float gloss = 0;
   bool lit = true;
+  /// The emission map rides in the main texture's alpha (emission then holds its colour).
+  bool packedEmission = false;
+  float pick[3] = {};
 };
 
 void SetVec3(GLint loc, const Color& c) {
@@ -204,10 +227,11 @@ struct GlDevice::Impl {
     kShadows = 4,
     kMainTex = 8,
     kEmissionMap = 16,
-    kOneTap = 32
+    kOneTap = 32,
+    kEmissionInAlpha = 64
   };
   std::unordered_map<uint32_t, Program> scenePrograms;
-  Program depth, sky, sun, screen;
+  Program depth, sky, sun, screen, packEmission;
   GLuint white = 0;
   uint64_t passSerial = 0;
 
@@ -242,6 +266,8 @@ struct GlDevice::Impl {
   std::unordered_map<const void*, GpuMesh> meshes;  // by Mesh* or StaticGeometry*
   std::unordered_map<TextureId, GpuTexture> textures;
   std::unordered_map<const Material*, MaterialState> materials;
+  std::unordered_map<TextureId, TextureFacts> textureFacts;
+  std::map<std::pair<TextureId, TextureId>, PackedTexture> packed;  // by (main, emission)
   std::vector<const GLvoid*> multiOffsets;
   std::vector<GLsizei> multiCounts;
 
@@ -253,6 +279,9 @@ struct GlDevice::Impl {
   GLuint TextureFor(const Texture* t);
   GpuTexture* TargetFor(const RenderTexture& rt);
   const MaterialState& StateFor(const Material& m);
+  const TextureFacts& FactsOf(const Texture2D& t);
+  GLuint PackedFor(const MaterialState& s);
+  void PackEmissionMaps(const FramePlan& plan);
   void EnsureSceneTarget(int w, int h, int msaa);
   void EnsureShadowMap(int size);
   void UploadDynamic(const RenderPass& pass);
@@ -273,7 +302,9 @@ bool GlDevice::Impl::Init() {
             Build(screen, es, "", glsl::kScreenVertex, glsl::kScreenFragment, "screen") &&
             Build(upscale, es, "", glsl::kUpscaleVertex, glsl::kUpscaleFragment, "upscale") &&
             Build(upscaleFiltered, es, "#define FILTER 1\n", glsl::kUpscaleVertex,
-                  glsl::kUpscaleFragment, "upscale and smooth");
+                  glsl::kUpscaleFragment, "upscale and smooth") &&
+            Build(packEmission, es, "", glsl::kUpscaleVertex, glsl::kPackEmissionFragment,
+                  "pack emission");
   if (!ok) return false;
   glGenVertexArrays(1, &emptyVao);
   // Build the unlit variants now so that the first frames do not stall on them. The
@@ -341,7 +372,12 @@ void GlDevice::Impl::Release() {
   for (auto& [k, p] : scenePrograms)
     if (p.id) glDeleteProgram(p.id);
   glDeleteVertexArrays(1, &emptyVao);
-  for (Program* p : {&depth, &sky, &sun, &screen, &upscale, &upscaleFiltered})
+  for (auto& [k, p] : packed) {
+    glDeleteTextures(1, &p.tex);
+    glDeleteFramebuffers(1, &p.fbo);
+  }
+  packed.clear();
+  for (Program* p : {&depth, &sky, &sun, &screen, &upscale, &upscaleFiltered, &packEmission})
     if (p->id) glDeleteProgram(p->id);
   glDeleteTextures(1, &white);
   glDeleteVertexArrays(1, &skyVao);
@@ -375,6 +411,7 @@ Program* GlDevice::Impl::SceneProgram(uint32_t key) {
   if (key & kMainTex) defines += "#define MAIN_TEX 1\n";
   if (key & kEmissionMap) defines += "#define EMISSION_MAP 1\n";
   if (key & kOneTap) defines += "#define ONE_TAP 1\n";
+  if (key & kEmissionInAlpha) defines += "#define EMISSION_IN_ALPHA 1\n";
   Program& prog = scenePrograms[key];
   const char* name = (key & kLit) ? "Standard" : "Unlit";
   if (!Build(prog, es, defines, glsl::kSceneVertex, glsl::kSceneFragment, name)) return nullptr;
@@ -612,6 +649,26 @@ const MaterialState& GlDevice::Impl::StateFor(const Material& m) {
     s.emission = s.emission * uniform;
     s.emissionMap = nullptr;
   }
+  // An opaque texture's alpha carries nothing, so a glow of one colour (the city's lit
+  // windows by night) can ride in it: one look-up a pixel instead of two. (The texture is
+  // looked at as soon as the material is, while its pixels are surely on the CPU.)
+  s.packedEmission = false;
+  const bool opaqueTexture = s.mainTex && !s.mainTex->isRenderTarget() &&
+                             m.renderMode() == RenderMode::Opaque &&
+                             FactsOf(static_cast<const Texture2D&>(*s.mainTex)).opaque;
+  if (opaqueTexture && s.emissionMap && !s.emissionMap->isRenderTarget()) {
+    const auto& a = static_cast<const Texture2D&>(*s.mainTex);
+    const auto& b = static_cast<const Texture2D&>(*s.emissionMap);
+    if (a.width() == b.width() && a.height() == b.height() && a.filterMode() == b.filterMode() &&
+        a.wrapMode() == b.wrapMode() && a.mipmaps() == b.mipmaps()) {
+      const TextureFacts& e = FactsOf(b);
+      if (e.oneColour) {
+        s.packedEmission = true;
+        s.emission = s.emission * e.colour;
+        std::copy(e.pick, e.pick + 3, s.pick);
+      }
+    }
+  }
   s.st[0] = m.mainTextureScale().x;
   s.st[1] = m.mainTextureScale().y;
   s.st[2] = m.mainTextureOffset().x;
@@ -620,6 +677,94 @@ const MaterialState& GlDevice::Impl::StateFor(const Material& m) {
   s.lit = m.shader() != "Unlit";
   s.version = m.version();
   return s;
+}
+
+const TextureFacts& GlDevice::Impl::FactsOf(const Texture2D& t) {
+  TextureFacts& e = textureFacts[t.id()];
+  if (e.version == t.version()) return e;
+  e = {};
+  e.version = t.version();
+  const std::vector<uint8_t>& px = t.pixels();
+  if (px.size() != static_cast<size_t>(t.width()) * t.height() * 4) return e;
+  e.opaque = true;
+  for (size_t i = 3; i < px.size() && e.opaque; i += 4) e.opaque = px[i] == 255;
+  // The brightest texel gives the colour; its strongest channel measures the others.
+  size_t best = 0;
+  int bestLevel = 0;
+  for (size_t i = 0; i < px.size(); i += 4) {
+    int level = std::max({px[i], px[i + 1], px[i + 2]});
+    if (level > bestLevel) bestLevel = level, best = i;
+  }
+  if (bestLevel == 0) return e;
+  int k = 0;
+  for (int c = 1; c < 3; ++c)
+    if (px[best + c] > px[best + k]) k = c;
+  const float ref = px[best + k];
+  constexpr float kTolerance = 2.5f;  // of 255: what 8-bit rounding leaves
+  for (size_t i = 0; i < px.size(); i += 4) {
+    const float share = px[i + k] / ref;
+    for (int c = 0; c < 3; ++c)
+      if (std::fabs(px[i + c] - share * px[best + c]) > kTolerance) return e;
+  }
+  e.oneColour = true;
+  e.colour = {px[best] / 255.0f, px[best + 1] / 255.0f, px[best + 2] / 255.0f, 1};
+  e.pick[k] = 255.0f / ref;
+  return e;
+}
+
+GLuint GlDevice::Impl::PackedFor(const MaterialState& s) {
+  const auto& main = static_cast<const Texture2D&>(*s.mainTex);
+  const auto& glow = static_cast<const Texture2D&>(*s.emissionMap);
+  PackedTexture& p = packed[{main.id(), glow.id()}];
+  p.lastUsed = frame;
+  if (p.tex && p.mainVersion == main.version() && p.emissionVersion == glow.version()) return p.tex;
+  const GLuint from = TextureFor(&main), light = TextureFor(&glow);
+  if (!p.tex) glGenTextures(1, &p.tex);
+  if (!p.fbo) glGenFramebuffers(1, &p.fbo);
+  const int w = main.width(), h = main.height();
+  glBindTexture(GL_TEXTURE_2D, p.tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.tex, 0);
+  glViewport(0, 0, w, h);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glUseProgram(packEmission.id);
+  if (packEmission.uPick >= 0) glUniform3fv(packEmission.uPick, 1, s.pick);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, from);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, light);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_DEPTH_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Sampled as the main texture would be.
+  glBindTexture(GL_TEXTURE_2D, p.tex);
+  const bool mips = main.mipmaps() && main.filterMode() != FilterMode::Point;
+  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  GLint mag = main.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+  GLint min = !mips                                        ? mag
+              : main.filterMode() == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                           : GL_LINEAR_MIPMAP_NEAREST;
+  GLint wrap = main.wrapMode() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glActiveTexture(GL_TEXTURE0);
+  p.mainVersion = main.version();
+  p.emissionVersion = glow.version();
+  return p.tex;
+}
+
+void GlDevice::Impl::PackEmissionMaps(const FramePlan& plan) {
+  // Before any pass binds its target: packing draws into a texture of its own.
+  for (size_t i = 0; i < plan.passCount; ++i)
+    for (const DrawItem& d : plan.passes[i].opaque)
+      if (const MaterialState& s = StateFor(*d.material); s.packedEmission) PackedFor(s);
 }
 
 void GlDevice::Impl::EnsureSceneTarget(int w, int h, int msaa) {
@@ -800,8 +945,8 @@ void GlDevice::Impl::DrawItems(const RenderPass& pass, const std::vector<DrawIte
         glEnable(GL_CULL_FACE);
       if (!depthOnly) {
         const MaterialState& s = StateFor(m);
-        uint32_t key =
-            (s.lit ? kLit : 0u) | (s.mainTex ? kMainTex : 0u) | (s.emissionMap ? kEmissionMap : 0u);
+        uint32_t key = (s.lit ? kLit : 0u) | (s.mainTex ? kMainTex : 0u);
+        if (s.emissionMap) key |= s.packedEmission ? kEmissionInAlpha : kEmissionMap;
         if (s.lit && plan.perPixel) key |= kPerPixel;
         if (s.lit && plan.shadows) key |= kShadows | (plan.oneTapShadows ? kOneTap : 0u);
         Program* next = SceneProgram(key);
@@ -819,9 +964,9 @@ void GlDevice::Impl::DrawItems(const RenderPass& pass, const std::vector<DrawIte
         if (p.uTwoSided >= 0) glUniform1f(p.uTwoSided, m.cullMode() == CullMode::Off ? 1.0f : 0.0f);
         if (s.mainTex) {
           glActiveTexture(GL_TEXTURE0);
-          glBindTexture(GL_TEXTURE_2D, TextureFor(s.mainTex));
+          glBindTexture(GL_TEXTURE_2D, s.packedEmission ? PackedFor(s) : TextureFor(s.mainTex));
         }
-        if (s.emissionMap) {
+        if (s.emissionMap && !s.packedEmission) {
           glActiveTexture(GL_TEXTURE1);
           glBindTexture(GL_TEXTURE_2D, TextureFor(s.emissionMap));
         }
@@ -937,6 +1082,8 @@ void GlDevice::DrawFrame(const FramePlan& plan) {
   glDepthFunc(GL_LESS);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
+
+  d.PackEmissionMaps(plan);
 
   // The sun's shadow map (unless the last one is used again).
   if (plan.shadows && plan.shadowRedraw) {
@@ -1130,6 +1277,21 @@ void GlDevice::EndFrame(int64_t frame) {
     } else {
       ++it;
     }
+  }
+  for (auto it = d.packed.begin(); it != d.packed.end();) {
+    if (frame - it->second.lastUsed > kEvictAfterFrames) {
+      glDeleteTextures(1, &it->second.tex);
+      glDeleteFramebuffers(1, &it->second.fbo);
+      it = d.packed.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = d.textureFacts.begin(); it != d.textureFacts.end();) {
+    if (Texture::Find(it->first) == nullptr)
+      it = d.textureFacts.erase(it);
+    else
+      ++it;
   }
   for (auto it = d.materials.begin(); it != d.materials.end();) {
     if (frame - it->second.lastUsed > kEvictAfterFrames)

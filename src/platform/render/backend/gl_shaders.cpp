@@ -20,6 +20,8 @@ std::string Prefix(bool es, const std::string& defines) {
 //   ONE_TAP      one filtered look-up of the shadow map instead of four (software GL)
 //   MAIN_TEX     sample the main texture (else plain white)
 //   EMISSION_MAP sample the emission map
+//   EMISSION_IN_ALPHA the main texture's alpha holds the emission map's brightness (an
+//                opaque surface whose glow is one colour: one look-up instead of two)
 // Fog follows the distance along the view (exact per pixel from per-vertex values, so a
 // big ground quad whose vertices are far away still fogs right).
 const char* const kSceneVertex = R"(
@@ -136,11 +138,18 @@ float Shadow() {
 layout(location = 0) out vec4 oColor;
 void main() {
 #ifdef MAIN_TEX
-  vec4 albedo = texture(uMainTex, vUv) * uColor;
+  vec4 texel = texture(uMainTex, vUv);
+#ifdef EMISSION_IN_ALPHA
+  vec4 albedo = vec4(texel.rgb, 1.0) * uColor;
+#else
+  vec4 albedo = texel * uColor;
+#endif
 #else
   vec4 albedo = uColor;
 #endif
-#ifdef EMISSION_MAP
+#ifdef EMISSION_IN_ALPHA
+  vec3 emission = uEmission * texel.a;
+#elif defined(EMISSION_MAP)
   vec3 emission = uEmission * texture(uEmissionMap, vUv).rgb;
 #else
   vec3 emission = uEmission;
@@ -301,6 +310,21 @@ void main() {
   }
   oColor = vec4(clamp(col, 0.0, 1.0), 1.0);
 #endif
+}
+)";
+
+// Packs an opaque surface's texture and its one-colour emission map into one texture:
+// the colour from the first, the glow's brightness (uPick picks it out) in the alpha.
+// Drawn with kUpscaleVertex over a target of the textures' size.
+const char* const kPackEmissionFragment = R"(
+uniform sampler2D uMainTex;
+uniform sampler2D uEmissionMap;
+uniform vec3 uPick;
+layout(location = 0) out vec4 oColor;
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  float glow = dot(texelFetch(uEmissionMap, p, 0).rgb, uPick);
+  oColor = vec4(texelFetch(uMainTex, p, 0).rgb, clamp(glow, 0.0, 1.0));
 }
 )";
 

@@ -21,5 +21,6 @@ extern const char* const kScreenVertex;
 extern const char* const kScreenFragment;
 extern const char* const kUpscaleVertex;
 extern const char* const kUpscaleFragment;
+extern const char* const kPackEmissionFragment;
 
 }  // namespace kb::glsl

@@ -294,6 +294,55 @@ TEST_P(GlRender, EmissionGlowsWithoutAnyLight) {
   EXPECT_LT(Luma(wall), 0.02f);
 }
 
+// A wall texture and its lit windows: a glow of one colour at several brightnesses rides in
+// the texture's alpha (one look-up); a glow of two colours keeps its own map. Either way
+// each texel shows its colour plus its glow.
+TEST_P(GlRender, TextureAndGlowAddUpWhetherTheGlowIsOneColourOrNot) {
+  const Color wall[4] = {
+      {0.2f, 0.3f, 0.4f}, {0.5f, 0.1f, 0.1f}, {0.1f, 0.4f, 0.1f}, {0.3f, 0.3f, 0.3f}};
+  const Color warm{0.6f, 0.48f, 0.18f};
+  struct Case {
+    const char* what;
+    Color glow[4];
+  };
+  const Case cases[] = {
+      {"one colour", {warm, warm * 0.5f, Color::black(), warm * 0.25f}},
+      {"two colours", {warm, Color{0.0f, 0.3f, 0.5f}, Color::black(), warm * 0.25f}},
+  };
+  for (const Case& c : cases) {
+    GlScene s(GetParam());
+    KB_SKIP_WITHOUT_GL(s);
+    s.renderer.lighting().fog = false;
+    Camera& cam = s.MainCamera({0, 12, -6}, {0, 0, 0});
+    auto day = std::make_shared<Texture2D>(2, 2);
+    auto night = std::make_shared<Texture2D>(2, 2);
+    for (int i = 0; i < 4; ++i) {
+      day->SetPixel(i % 2, i / 2, wall[i]);
+      night->SetPixel(i % 2, i / 2, c.glow[i]);
+    }
+    for (auto& t : {day, night}) {
+      t->setFilterMode(FilterMode::Point);
+      t->Apply();
+    }
+    auto mat = std::make_shared<Material>("Unlit", "Facade");
+    mat->setMainTexture(day);
+    mat->SetTexture("_EmissionMap", night);
+    s.Object("Wall", QuadMesh(8, 8), mat);
+    s.Frame();
+    PixelImage img = s.Shot(std::string("glow_") + c.what);
+    // Each quarter of the quad shows one texel; which one depends on the quad's uv layout,
+    // so every texel's sum must be seen in some quarter.
+    bool seen[4] = {};
+    for (Vector3 p : {Vector3{-2, 0, -2}, {2, 0, -2}, {-2, 0, 2}, {2, 0, 2}}) {
+      Vector3 sp = cam.WorldToScreenPoint(p);
+      Color got = PixelAt(img, static_cast<int>(sp.x), img.height - 1 - static_cast<int>(sp.y));
+      for (int i = 0; i < 4; ++i)
+        if (ColorDistance(got, wall[i] + c.glow[i]) < 0.02f) seen[i] = true;
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(seen[i]) << c.what << ": texel " << i;
+  }
+}
+
 TEST_P(GlRender, ScreenshotIsAPngOfTheFrame) {
   GlScene s(GetParam());
   KB_SKIP_WITHOUT_GL(s);
