@@ -1,15 +1,54 @@
 #include "platform/render/mesh.h"
 
+#include <unordered_set>
+
 #include "platform/render/asset_version.h"
 #include "platform/runtime/log.h"
 
 namespace kb {
+namespace {
+
+std::unordered_set<const Mesh*>& Live() {
+  static std::unordered_set<const Mesh*> live;
+  return live;
+}
+
+template <class T>
+size_t Bytes(const std::vector<T>& v) {
+  return v.capacity() * sizeof(T);
+}
+
+}  // namespace
 
 Mesh::Mesh() {
+  Live().insert(this);
   touch();
 }
 Mesh::Mesh(std::string name) : name_(std::move(name)) {
+  Live().insert(this);
   touch();
+}
+Mesh::Mesh(const Mesh& other) : Mesh(other.name_) {
+  *this = other;
+}
+Mesh::~Mesh() {
+  Live().erase(this);
+}
+
+size_t Mesh::cpuBytes() const {
+  size_t n = Bytes(vertices_) + Bytes(uv_) + Bytes(normals_) + Bytes(colors_);
+  for (auto& sm : submeshes_) n += Bytes(sm);
+  return n;
+}
+
+size_t Mesh::LiveCount() {
+  return Live().size();
+}
+
+size_t Mesh::LiveCpuBytes() {
+  size_t n = 0;
+  for (const Mesh* m : Live()) n += m->cpuBytes();
+  return n;
 }
 
 void Mesh::touch() {

@@ -20,6 +20,9 @@ class Mesh {
  public:
   Mesh();
   explicit Mesh(std::string name);
+  Mesh(const Mesh& other);
+  Mesh& operator=(const Mesh& other) = default;
+  ~Mesh();
 
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
@@ -60,6 +63,12 @@ class Mesh {
   int triangleCount() const;
   /// Changes whenever any array changes.
   uint64_t version() const { return version_; }
+
+  /// Bytes its arrays take on the CPU.
+  size_t cpuBytes() const;
+  /// Meshes alive now, and the bytes of all their arrays (for memory figures).
+  static size_t LiveCount();
+  static size_t LiveCpuBytes();
 
  private:
   void touch();

@@ -60,4 +60,10 @@ size_t Texture::LiveCount() {
   return registry().live.size();
 }
 
+size_t Texture::LiveCpuBytes() {
+  size_t n = 0;
+  for (auto& [id, t] : registry().live) n += t->cpuBytes();
+  return n;
+}
+
 }  // namespace kb

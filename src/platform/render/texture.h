@@ -39,6 +39,10 @@ class Texture {
   static Texture* Find(TextureId id);
   /// Number of live textures (for leak checks in tests).
   static size_t LiveCount();
+  /// Bytes of pixels it holds on the CPU (none for render targets, drawn on the GPU).
+  virtual size_t cpuBytes() const { return 0; }
+  /// Those of every live texture (for memory figures).
+  static size_t LiveCpuBytes();
 
  protected:
   Texture(int width, int height);

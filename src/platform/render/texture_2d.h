@@ -53,6 +53,9 @@ class Texture2D : public Texture {
   void Apply(bool releaseOnUpload = false);
   /// Whether the CPU copy is here (false once it went to the GPU for good).
   bool holdsPixels() const { return !released_; }
+  /// Applied with releaseOnUpload and not changed since.
+  bool releasesOnUpload() const { return releaseOnUpload_; }
+  size_t cpuBytes() const override { return pixels_.capacity(); }
   /// The renderer calls this once its copy of the current pixels is made: a texture
   /// applied with releaseOnUpload lets its CPU copy go.
   void Uploaded() const;

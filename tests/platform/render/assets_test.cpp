@@ -154,6 +154,24 @@ TEST(Meshes, BadArraysAreRefusedAndTheMeshKeepsWhatItHad) {
   EXPECT_TRUE(m.triangles().empty());
 }
 
+// The memory figures add up every live mesh, copies included, and forget the gone.
+TEST(Meshes, LiveFiguresCountCopiesAndForgetTheGone) {
+  const size_t meshes = Mesh::LiveCount(), bytes = Mesh::LiveCpuBytes();
+  {
+    Mesh m("Quad");
+    m.setVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    m.setTriangles({0, 2, 1, 0, 3, 2});
+    m.setColors(std::vector<Color>(4, Color::red()));
+    EXPECT_GE(m.cpuBytes(), 4 * sizeof(Vector3) + 6 * sizeof(int) + 4 * sizeof(Color));
+    Mesh copy(m);
+    EXPECT_EQ(copy.cpuBytes(), m.cpuBytes());
+    EXPECT_EQ(Mesh::LiveCount(), meshes + 2);
+    EXPECT_EQ(Mesh::LiveCpuBytes(), bytes + 2 * m.cpuBytes());
+  }
+  EXPECT_EQ(Mesh::LiveCount(), meshes);
+  EXPECT_EQ(Mesh::LiveCpuBytes(), bytes);
+}
+
 TEST(Textures, OneColourAllOverIsToldApart) {
   Texture2D t(8, 4, Color{0.2f, 0.4f, 0.6f, 1});
   Color c;
