@@ -130,6 +130,31 @@ TEST(DrivingScreen, TheCameraButtonAndTheCKeyCycleTheViewsAndTheChoiceIsKept) {
   }
 }
 
+// The back key under the pause panel's advert closes the advert and nothing else; the next
+// press opens the exit dialog.
+TEST(DrivingScreen, TheBackKeyUnderAnAdvertClosesTheAdvertOnly) {
+  DrivingRun run("back_under_advert", {{"SelectedLevel", 0}, {"UnlockedLevels", 1}});
+  ASSERT_TRUE(run.started());
+  run.Run(0.5);
+  ASSERT_TRUE(run.Click("GameplayCanvas/ObjectivePanel/Card/OKButton"));
+  ASSERT_TRUE(run.RunUntil([&] { return !run.Shown("Adverts/Interstitial"); }, 5.0));
+  run.Run(3.0);  // the next advert loads
+  ASSERT_TRUE(run.Click("GameplayCanvas/Hud/PauseButton"));
+  ASSERT_TRUE(run.RunUntil([&] { return run.Shown("Adverts/Interstitial"); }, 1.0));
+  auto back = [&] {
+    run.engine().services().input->KeyDown("Escape");
+    run.Run(2.0 / 60);
+    run.engine().services().input->KeyUp("Escape");
+    run.Run(2.0 / 60);
+  };
+  back();
+  EXPECT_FALSE(run.Shown("Adverts/Interstitial")) << "the advert took the key";
+  EXPECT_FALSE(run.Shown("GameplayCanvas/ExitDialog")) << "nothing opened underneath";
+  EXPECT_TRUE(run.Shown("GameplayCanvas/PausePanel"));
+  back();
+  EXPECT_TRUE(run.Shown("GameplayCanvas/ExitDialog"));
+}
+
 // Whether two screen rectangles share any pixel.
 bool Overlap(const UiRect& a, const UiRect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;

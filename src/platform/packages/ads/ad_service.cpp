@@ -230,6 +230,25 @@ void AdService::CloseFullScreen() {
   for (uint64_t id : ids) Close(id);
 }
 
+bool AdService::TakeBackKey() {
+  const double t = now();
+  const double skipAfter = NonNegative(settings().videoSkipSeconds);
+  bool taken = false;
+  std::vector<uint64_t> ids;
+  for (auto& s : shown_) {
+    if (!s.keep || s.closing) continue;
+    taken = true;
+    if (s.length <= 0 || t - s.shownAt + 1e-6 >= skipAfter) ids.push_back(s.id);
+  }
+  for (uint64_t id : ids) Close(id);
+  return taken;
+}
+
+bool AdService::BackKeyTaken(Engine& engine) {
+  AdService* service = Find(engine);
+  return service && service->TakeBackKey();
+}
+
 // ------------------------------------------------------------------------------ events
 
 void AdService::Queue(AdUnit& unit, Ev type, std::shared_ptr<AdUnit> keep) {

@@ -69,6 +69,13 @@ class AdService : public Behaviour {
   size_t shownCount() const;
   /// Closes every full-screen advert on screen as its close button would.
   void CloseFullScreen();
+  /// The back key, pressed while a full-screen advert has the screen, belongs to the advert
+  /// (as on a phone, where the advert is a screen of its own): an interstitial closes, a
+  /// video once its skip button works. Returns whether one had the screen; the game then
+  /// leaves the key alone, so nothing opens or leaves underneath the advert.
+  bool TakeBackKey();
+  /// `TakeBackKey` of `engine`'s services; false when it has none.
+  static bool BackKeyTaken(Engine& engine);
   /// The worker that composes adverts.
   const AdWorker& worker() const { return worker_; }
 

@@ -314,6 +314,37 @@ TEST(Video, RunsForItsSetLengthAndOffersASkipButtonAfterItsSetDelay) {
   EXPECT_EQ(s.service().stats().Closed(AdKind::Video), 1);
 }
 
+TEST(FullScreenAdvert, TheBackKeyClosesAnInterstitialAndAVideoOnlyOnceItCanBeSkipped) {
+  AdsScene s;
+  s.settings.headlessAdCloseSeconds = 1000;
+  s.settings.videoAdSeconds = 8;
+  s.settings.videoSkipSeconds = 3;
+  EXPECT_FALSE(s.service().TakeBackKey()) << "no advert: the game's own back key";
+  auto ad = InterstitialAd::Create(s.engine, "unit-i");
+  ad->LoadAd(AdRequest{});
+  s.Frames(1);
+  ASSERT_TRUE(ad->Show());
+  s.Frames(1);
+  EXPECT_TRUE(AdService::BackKeyTaken(s.engine));
+  s.Frames(1);
+  EXPECT_FALSE(s.OnScreen("Adverts/Interstitial"));
+  EXPECT_FALSE(ad->IsShowing());
+
+  VideoAdService::Initialize(s.engine, "1000001");
+  s.Frames(1);
+  ASSERT_TRUE(VideoAdService::Show(s.engine));
+  s.Seconds(1.0f);
+  EXPECT_TRUE(s.service().TakeBackKey()) << "the video has the screen";
+  s.Frames(1);
+  EXPECT_TRUE(VideoAdService::IsShowing(s.engine)) << "not closed before its skip delay";
+  s.Seconds(2.1f);
+  EXPECT_TRUE(s.service().TakeBackKey());
+  s.Frames(1);
+  EXPECT_FALSE(VideoAdService::IsShowing(s.engine)) << "skipped by the back key";
+  EXPECT_FALSE(s.service().TakeBackKey()) << "the screen is the game's again";
+  EXPECT_EQ(s.service().stats().Closed(AdKind::Video), 1);
+}
+
 TEST(Video, AFailedFillIsAskedForAgainOnlyWhenTheGameAsks) {
   AdsScene s;
   s.settings.adFillRate = 0;
