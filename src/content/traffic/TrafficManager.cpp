@@ -112,6 +112,7 @@ bool TrafficManager::InView(const Vector3& p) const {
 }
 
 void TrafficManager::RefreshAvoided() {
+  avoidStale_ = false;
   keepOutPoints_.clear();
   if (keepOut) keepOut(keepOutPoints_);
   const auto& edges = lanes->roads().edges();
@@ -399,10 +400,15 @@ void TrafficManager::Update() {
   refreshClock_ -= dt;
   if (refreshClock_ <= 0) {
     refreshClock_ = kRefreshSeconds;
-    RefreshAvoided();
+    // The streets a job uses matter only to cars: none wanted and none about, they wait.
+    if (density > 0 || !cars_.empty())
+      RefreshAvoided();
+    else
+      avoidStale_ = true;
     if (followQuality && services().renderer)
       density = TrafficForQuality(services().renderer->quality().GetQualityLevel());
   }
+  if (avoidStale_ && (density > 0 || !cars_.empty())) RefreshAvoided();
 
   // Forget cars destroyed from outside; take away those far out of sight, those stuck out
   // of sight, those on a street a job now uses while no one sees them, and any beyond the

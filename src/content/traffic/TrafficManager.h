@@ -85,6 +85,7 @@ class TrafficManager : public Behaviour {
   std::vector<Vector3> keepOutPoints_;
   std::vector<std::vector<Vector3>> ways_;
   float refreshClock_ = 0;
+  bool avoidStale_ = false;  // not refreshed while there was no traffic
   Ref<GameObject> player_;
   Ref<Rigidbody> playerBody_;
   /// Seconds since the start or since the player's car was found.

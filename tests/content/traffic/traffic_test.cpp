@@ -172,6 +172,22 @@ TEST(Traffic, CarsKeepTheirGapsAndCrossAJunctionOneAtATime) {
   EXPECT_GE(moving, 7);
 }
 
+TEST(Traffic, CarsThatComeLaterStillKeepOffTheStreetsAJobUses) {
+  // No traffic at first (nothing is worked out for it then), then some.
+  Town town(0);
+  town.traffic->keepOut = [](std::vector<Vector3>& out) { out.push_back({50, 0, 0}); };
+  town.Step(45);  // between two of its twice-a-second looks at the streets
+  town.traffic->density = 14;
+  town.Step(5);  // the first cars come in
+  const std::vector<bool>& avoided = town.traffic->avoided();
+  ASSERT_TRUE(std::find(avoided.begin(), avoided.end(), true) != avoided.end());
+  ASSERT_FALSE(town.Cars().empty());
+  for (TrafficCar* c : town.Cars()) {
+    if (c->crossing) continue;
+    EXPECT_FALSE(avoided[town.lanes->lanes()[c->lane].edge]);
+  }
+}
+
 TEST(Traffic, TheSameSeedDrivesTheSameTraffic) {
   auto run = [] {
     Town town(10);
