@@ -52,9 +52,9 @@ out vec3 vSun;  // the sun's light at the vertex, before shadowing
 #endif
 #endif
 #ifdef SHADOWS
-uniform mat4 uShadowMatrix;
+uniform mat4 uShadowMatrix;   // the sun's projection is orthographic: w stays 1
 uniform float uShadowOffset;  // metres along the normal, against self-shadowing
-out vec4 vShadow;
+out vec3 vShadow;
 #endif
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
@@ -79,7 +79,7 @@ void main() {
 #endif
 #endif
 #ifdef SHADOWS
-  vShadow = uShadowMatrix * vec4(w.xyz + normalize(uNormalMat * aNormal) * uShadowOffset, 1.0);
+  vShadow = (uShadowMatrix * vec4(w.xyz + normalize(uNormalMat * aNormal) * uShadowOffset, 1.0)).xyz;
 #endif
   gl_Position = uViewProj * w;
 }
@@ -114,12 +114,12 @@ uniform float uGloss;
 in vec3 vSun;
 #endif
 #ifdef SHADOWS
-in vec4 vShadow;
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform float uReceive;
 float Shadow() {
-  vec3 s = vShadow.xyz / vShadow.w;
+  vec3 s = vShadow;
   if (uReceive < 0.5 || s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0)
     return 1.0;
   s.z -= 0.0004;
