@@ -69,6 +69,7 @@ def main():
 
     rows = []
     failed = False
+    load_before = os.getloadavg()
     with tempfile.TemporaryDirectory(prefix="kerbside-matrix-") as tmp:
         for t in threads:
             for q in qualities:
@@ -104,6 +105,11 @@ def main():
     print("|" + "---|" * len(head))
     for r in rows:
         print("| " + " | ".join(r) + " |")
+    # The machine's load is part of the measurement: the same cell moves with it.
+    load_after = os.getloadavg()
+    print(f"\n{args.repeat} runs a cell of {args.seconds:g} s (the first {args.warmup:g} s left out), "
+          f"{'pinned to CPUs ' + args.cpus if args.cpus else 'not pinned (--cpus)'}, "
+          f"{os.cpu_count()} CPUs; load average {load_before[0]:.1f} before, {load_after[0]:.1f} after")
     return 1 if failed else 0
 
 
