@@ -34,9 +34,9 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* raw) {
-    if (raw)
-      ptr_ = std::static_pointer_cast<T>(
-          std::const_pointer_cast<Object>(static_cast<const Object*>(raw)->shared_from_this()));
+    if (!raw) return;
+    alive_ = static_cast<const Object*>(raw)->shared_from_this();
+    raw_ = raw;
   }
   Ref(T& raw) : Ref(&raw) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
@@ -44,9 +44,10 @@ class Ref {
 
   /// The target, or nullptr when unset or destroyed.
   T* get() const {
-    if (ptr_.expired()) return nullptr;
-    T* p = ptr_.lock().get();
-    return (p && !static_cast<const Object*>(p)->destroyed()) ? p : nullptr;
+    // Objects are made and freed on the game's thread only, so one that has not expired
+    // is there for as long as the caller runs: no need to take a share of it to look.
+    if (!raw_ || alive_.expired()) return nullptr;
+    return static_cast<const Object*>(raw_)->destroyed() ? nullptr : raw_;
   }
   explicit operator bool() const { return get() != nullptr; }
   T* operator->() const { return &deref(); }
@@ -54,7 +55,10 @@ class Ref {
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* o) const { return get() == o; }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
-  void reset() { ptr_.reset(); }
+  void reset() {
+    alive_.reset();
+    raw_ = nullptr;
+  }
 
   /// The same target seen as another type, empty if it is not one.
   template <class U>
@@ -68,7 +72,8 @@ class Ref {
     if (!p) throw MissingReference("a reference to a destroyed or unassigned object was used");
     return *p;
   }
-  std::weak_ptr<T> ptr_;
+  std::weak_ptr<const Object> alive_;  // whether the target still exists
+  T* raw_ = nullptr;
 };
 
 }  // namespace kb
