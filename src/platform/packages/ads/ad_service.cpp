@@ -168,6 +168,9 @@ void AdService::ShowBanner(BannerAd& banner) {
         }
       });
   overlay.SetVisible(!banner.IsHidden());
+  // Under any full-screen advert already up: a banner that comes in while a video plays
+  // stays beneath it rather than over its top.
+  if (GameObject* root = overlay.root()) root->transform().SetSiblingIndex(0);
   shown_.push_back({++seq_, std::move(weak), nullptr, std::move(overlay), now(), -1, 0});
   ++stats_.shown[static_cast<int>(AdKind::Banner)];
 }

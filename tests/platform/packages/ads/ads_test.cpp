@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -192,6 +193,23 @@ TEST(Banner, SitsAtItsPlaceAboveEverySceneUntilHiddenDestroyedOrLetGo) {
   int strips = 0;
   for (GameObject* o : s.engine.AllObjects()) strips += o->name() == "Banner";
   EXPECT_EQ(strips, 1);
+}
+
+TEST(Banner, ABannerThatComesInDuringAVideoStaysUnderIt) {
+  AdsScene s;
+  s.settings.headlessAdCloseSeconds = 1000;
+  VideoAdService::Initialize(s.engine, "1000001");
+  s.Frames(1);
+  ASSERT_TRUE(VideoAdService::Show(s.engine));
+  s.Frames(1);
+  auto banner = BannerAd::Create(s.engine, "unit-b", AdSize::Banner(), AdPosition::Top);
+  banner->LoadAd(AdRequest{});
+  s.Frames(2);
+  ASSERT_TRUE(banner->IsShowing());
+  const auto panels = s.ui.ActivePanels();
+  ASSERT_FALSE(panels.empty());
+  EXPECT_EQ(panels.back(), "Adverts/Video") << "the video on top";
+  EXPECT_NE(std::find(panels.begin(), panels.end(), "Adverts/Banner"), panels.end());
 }
 
 TEST(Banner, AHiddenBannerLoadsHiddenAndATapRaisesOpeningAndClosed) {
