@@ -1,5 +1,6 @@
 #include "content/gameplay/map_panels.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/assets.h"
@@ -8,6 +9,8 @@
 #include "content/gameplay/minimap.h"
 #include "content/ui/palette.h"
 #include "content/ui/ui_kit.h"
+#include "game/core/GameConstants.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/button.h"
@@ -60,8 +63,12 @@ Minimap& BuildMaps(Engine& e, Assets& assets, GameplayHud& hud) {
   SpriteBank& sprites = assets.sprites();
   // The whole city is some 740 canvas units across on the maps: 512 pixels draw it
   // sharp on screens up to 720 lines, 1024 on larger ones (the levels that draw sharp).
-  const Renderer* renderer = e.services().renderer;
-  const int pixels = renderer && renderer->quality().GetQualityLevel() >= 3 ? 1024 : 512;
+  // A run started in this scene builds it before the stored level takes over, so the
+  // stored level counts as well as the one in force.
+  const Services& sv = e.services();
+  int level = sv.renderer ? sv.renderer->quality().GetQualityLevel() : 0;
+  if (sv.prefs) level = std::max(level, sv.prefs->GetInt(game::GameConstants::QualityLevel, 0));
+  const int pixels = level >= 3 ? 1024 : 512;
   auto cityTexture = DrawCityMap(City(), pixels);
   auto city = Sprite::Create(
       cityTexture, {0, 0, static_cast<float>(pixels), static_cast<float>(pixels)}, {}, "city_map");
