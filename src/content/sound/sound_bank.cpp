@@ -15,6 +15,12 @@ namespace {
 
 using Maker = std::function<AudioClipPtr()>;
 
+// The bank keeps its clips in 16-bit samples: what the sound card plays, in half the
+// room of the synthesiser's floats (the music alone is some 3 MB of them).
+AudioClipPtr Kept(const AudioClipPtr& made) {
+  return AudioClip::AsInt16(made);
+}
+
 const std::vector<std::pair<std::string, Maker>>& Makers() {
   static const std::vector<std::pair<std::string, Maker>> makers = {
       {SoundBank::kMenuMusic, sound::MakeMenuMusic},
@@ -53,12 +59,12 @@ void SoundBank::Build(int threads) {
   threads = std::min<int>(threads, int(todo.size()));
   std::vector<AudioClipPtr> made(todo.size());
   if (threads <= 1) {
-    for (size_t i = 0; i < todo.size(); ++i) made[i] = todo[i]->second();
+    for (size_t i = 0; i < todo.size(); ++i) made[i] = Kept(todo[i]->second());
   } else {
     // The synthesis shares nothing between clips, so each worker takes the next one.
     std::atomic<size_t> next{0};
     auto work = [&] {
-      for (size_t i; (i = next.fetch_add(1)) < todo.size();) made[i] = todo[i]->second();
+      for (size_t i; (i = next.fetch_add(1)) < todo.size();) made[i] = Kept(todo[i]->second());
     };
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(work);
@@ -71,7 +77,7 @@ void SoundBank::Build(int threads) {
 AudioClipPtr SoundBank::Get(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   for (auto& [n, make] : Makers())
-    if (n == name) return clips_[name] = make();
+    if (n == name) return clips_[name] = Kept(make());
   std::string known;
   for (auto& n : Names()) known += (known.empty() ? "" : ", ") + n;
   log::ErrorOnce("sound-bank:" + name,

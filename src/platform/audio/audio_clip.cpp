@@ -91,6 +91,17 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples16(std::string name, std::vecto
   return c;
 }
 
+std::shared_ptr<AudioClip> AudioClip::AsInt16(const std::shared_ptr<AudioClip>& clip) {
+  if (!clip || clip->format_ == Format::Int16) return clip;
+  std::vector<int16_t> s(clip->f32_.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    // SampleAt reads a step as 1/32768: the same scale back, the top step kept in range.
+    const float v = std::isfinite(clip->f32_[i]) ? clip->f32_[i] : 0.0f;
+    s[i] = int16_t(std::clamp(std::lrint(std::clamp(v, -1.0f, 1.0f) * 32768.0f), -32768L, 32767L));
+  }
+  return FromSamples16(clip->name_, std::move(s), clip->channels_, clip->sampleRate_);
+}
+
 float AudioClip::SampleAt(int frame, int channel) const {
   if (frame < 0 || frame >= frames_ || channel < 0 || channel >= channels_) return 0.0f;
   size_t i = size_t(frame) * size_t(channels_) + size_t(channel);

@@ -19,6 +19,9 @@ class AudioClip {
   /// Interleaved signed 16-bit samples; same checks as the float form.
   static std::shared_ptr<AudioClip> FromSamples16(std::string name, std::vector<int16_t> samples,
                                                   int channels, int sampleRate);
+  /// The same sound in 16-bit samples (half the room of floats; what a sound card plays),
+  /// rounded to the nearest step; a 16-bit clip is handed back as it is.
+  static std::shared_ptr<AudioClip> AsInt16(const std::shared_ptr<AudioClip>& clip);
   /// Reads a RIFF/WAVE file: PCM 8/16/24/32-bit or 32-bit float, mono or stereo.
   /// A broken or unsupported file gives nullptr and one error line naming the file.
   static std::shared_ptr<AudioClip> LoadWav(const std::string& path);

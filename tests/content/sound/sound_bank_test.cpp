@@ -28,6 +28,15 @@ const ClipCase kClips[] = {
     {SoundBank::kMediumCrash, false, 0.3f, 1.5f},  {SoundBank::kStrongCrash, false, 0.8f, 2.5f},
 };
 
+// A clip's samples as floats, whichever way it keeps them.
+std::vector<float> Samples(const AudioClip& clip) {
+  std::vector<float> x(size_t(clip.samples()) * size_t(clip.channels()));
+  for (int f = 0; f < clip.samples(); ++f)
+    for (int c = 0; c < clip.channels(); ++c)
+      x[size_t(f) * size_t(clip.channels()) + size_t(c)] = clip.SampleAt(f, c);
+  return x;
+}
+
 class GeneratedSounds : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -52,7 +61,8 @@ TEST_F(GeneratedSounds, EveryClipIsAudibleUnclippedAndCleanAtItsEnds) {
     EXPECT_EQ(clip->channels(), 1);
     EXPECT_GE(clip->length(), c.minSeconds);
     EXPECT_LE(clip->length(), c.maxSeconds);
-    const auto& x = clip->floatData();
+    EXPECT_EQ(clip->format(), AudioClip::Format::Int16) << "kept in half the room";
+    const std::vector<float> x = Samples(*clip);
     float peak = 0, maxStep = 0;
     double energy = 0;
     for (size_t i = 0; i < x.size(); ++i) {
@@ -76,7 +86,7 @@ TEST_F(GeneratedSounds, EveryClipIsAudibleUnclippedAndCleanAtItsEnds) {
 
 // Level of the `hz` component of a clip (Goertzel).
 float ToneLevel(const AudioClip& clip, float hz) {
-  const auto& x = clip.floatData();
+  const std::vector<float> x = Samples(clip);
   double w = 6.283185307179586 * hz / clip.frequency(), c = 2 * std::cos(w), s1 = 0, s2 = 0;
   for (float v : x) {
     double s0 = v + c * s1 - s2;
@@ -107,7 +117,7 @@ TEST_F(GeneratedSounds, SameSoundsEveryRunAndOnAnyNumberOfThreads) {
   serial.Build(1);
   for (const std::string& name : SoundBank::Names()) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(serial.Get(name)->floatData(), bank_->Get(name)->floatData());
+    EXPECT_EQ(serial.Get(name)->int16Data(), bank_->Get(name)->int16Data());
   }
   EXPECT_NE(sound::MakeMediumCrash(2)->floatData(), sound::MakeMediumCrash(1)->floatData());
   EXPECT_NE(sound::MakeStrongCrash(2)->floatData(), sound::MakeStrongCrash(1)->floatData());

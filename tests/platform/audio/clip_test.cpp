@@ -1,5 +1,6 @@
 // Clips from samples and from sound files, and the errors for bad ones.
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -109,6 +110,28 @@ TEST(AudioClip, FromSamples) {
   EXPECT_EQ(st->samples(), 2);
   EXPECT_FLOAT_EQ(st->SampleAt(0, 1), -0.5f);
   EXPECT_NE(mono->id(), st->id());
+}
+
+// Floats to 16-bit: each sample to the nearest step, full scale and beyond held at the
+// ends, a broken sample silent; the layout and name stay.
+TEST(AudioClip, AsInt16KeepsTheSoundInHalfTheRoom) {
+  const float nan = std::nanf("");
+  auto f =
+      AudioClip::FromSamples("tone", {0.0f, 0.5f, -0.25f, 1.0f, -1.0f, 3.0f, -3.0f, nan}, 2, 22050);
+  ASSERT_TRUE(f);
+  auto s = AudioClip::AsInt16(f);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->format(), AudioClip::Format::Int16);
+  EXPECT_EQ(s->name(), "tone");
+  EXPECT_EQ(s->channels(), 2);
+  EXPECT_EQ(s->frequency(), 22050);
+  EXPECT_EQ(s->samples(), f->samples());
+  EXPECT_EQ(s->int16Data(),
+            (std::vector<int16_t>{0, 16384, -8192, 32767, -32768, 32767, -32768, 0}));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_FLOAT_EQ(s->SampleAt(i / 2, i % 2), f->SampleAt(i / 2, i % 2)) << i;
+  EXPECT_EQ(AudioClip::AsInt16(s), s) << "already 16-bit";
+  EXPECT_EQ(AudioClip::AsInt16(nullptr), nullptr);
 }
 
 TEST(AudioClip, BadLayoutsAreRefusedWithOneLineEach) {
