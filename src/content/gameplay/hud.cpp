@@ -182,6 +182,7 @@ GameplayHud BuildGameplayHud(Engine& e, Assets& assets) {
   h.timeUpHome = &k.Btn(*h.timeUpPanel, "HomeButton", "HOME", {170, 120}, kNeutral);
 
   h.exitDialog = &k.Panel(canvas.transform(), "ExitDialog", "Leave the drive?", {900, 480});
+  k.Body(*h.exitDialog, "This drive ends; the coins you picked up are kept.", {0, 20}, {820, 150});
   h.exitYes = &k.Btn(*h.exitDialog, "YesButton", "YES", {-170, 110}, kStop);
   h.exitNo = &k.Btn(*h.exitDialog, "NoButton", "NO", {170, 110}, kGo);
 
