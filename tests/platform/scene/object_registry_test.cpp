@@ -58,10 +58,10 @@ TEST(ObjectRegistry, LookupsByTypeAndTagSeeEveryChangeSinceTheLastOne) {
   EXPECT_EQ(recorders(), "A");
   EXPECT_EQ(e.FindWithTag("Gate"), &a);
 
-  b.AddComponent<Recorder>(journal);  // a component added
-  b.setTag("Gate");                   // a tag given
-  EXPECT_EQ(recorders(), "AB");
+  b.setTag("Gate");  // a tag given, nothing else
   EXPECT_EQ(names(e.FindGameObjectsWithTag("Gate")), "AB");
+  b.AddComponent<Recorder>(journal);  // a component added, nothing else
+  EXPECT_EQ(recorders(), "AB");
 
   a.SetActive(false);  // hidden: found by type only with the inactive ones
   EXPECT_EQ(e.FindObjectsOfType<Recorder>().size(), 1u);
@@ -70,9 +70,13 @@ TEST(ObjectRegistry, LookupsByTypeAndTagSeeEveryChangeSinceTheLastOne) {
   a.SetActive(true);
 
   e.DestroyImmediate(&ra);  // a component gone
-  a.setTag("Untagged");     // a tag taken off
   EXPECT_EQ(recorders(), "B");
+  a.setTag("Untagged");  // a tag taken off
   EXPECT_EQ(names(e.FindGameObjectsWithTag("Gate")), "B");
+
+  const size_t untagged = e.FindGameObjectsWithTag("Untagged").size();
+  e.CreateObject("D");  // an object comes, untagged as every new one: no tag changed
+  EXPECT_EQ(e.FindGameObjectsWithTag("Untagged").size(), untagged + 1);
 
   GameObject& c = e.CreateObject("C");  // an object added, then one destroyed
   c.setTag("Gate");
