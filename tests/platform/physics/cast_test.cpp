@@ -107,8 +107,11 @@ TEST_F(Casts, LayersThatHoldNothingAreSeenOnceSomethingMovesOntoThem) {
   s.engine.Find("Wall")->setLayer(9);
   ASSERT_TRUE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, props));
   EXPECT_EQ(hit.collider->gameObject().name(), "Wall");
-  s.engine.Find("Wall")->setLayer(0);
+  s.engine.Find("Wall")->setLayer(31);  // the last layer there is
   EXPECT_FALSE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, props));
+  ASSERT_TRUE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, 1 << 31));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Wall");
+  s.engine.Find("Wall")->setLayer(0);
 
   GameObject& zone = *s.engine.Find("Zone");
   zone.setLayer(9);
