@@ -9,13 +9,14 @@ namespace kb {
 QualitySettings::QualitySettings() {
   // The scale is the share of the window's pixels the 3D scene is drawn at; the UI stays
   // sharp. The fog closes in before the draw distance, so the far edge never shows.
+  // The last column is the draw distance where a software rasteriser draws.
   //          name         scale  AA  per pixel shadows  map   reach  draw distance  shadow every
-  levels_ = {{"Very Low", 0.5f, 0, false, false, 512, 30.0f, 170.0f, 1},
-             {"Low", 0.6f, 0, false, false, 1024, 40.0f, 220.0f, 1},
-             {"Medium", 0.75f, 0, false, false, 1024, 40.0f, 280.0f, 1},
-             {"High", 1.0f, 2, true, true, 1024, 40.0f, 380.0f, 2},
-             {"Very High", 1.0f, 4, true, true, 1024, 45.0f, 450.0f, 2},
-             {"Ultra", 1.0f, 4, true, true, 2048, 100.0f, 800.0f, 1}};
+  levels_ = {{"Very Low", 0.5f, 0, false, false, 512, 30.0f, 170.0f, 1, 170.0f},
+             {"Low", 0.6f, 0, false, false, 1024, 40.0f, 220.0f, 1, 200.0f},
+             {"Medium", 0.75f, 0, false, false, 1024, 40.0f, 280.0f, 1, 220.0f},
+             {"High", 1.0f, 2, true, true, 1024, 40.0f, 380.0f, 2, 280.0f},
+             {"Very High", 1.0f, 4, true, true, 1024, 45.0f, 450.0f, 2, 300.0f},
+             {"Ultra", 1.0f, 4, true, true, 2048, 100.0f, 800.0f, 1, 500.0f}};
 }
 
 void QualitySettings::SetQualityLevel(int index) {

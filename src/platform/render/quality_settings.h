@@ -27,6 +27,9 @@ struct QualityLevel {
   /// The shadow map is redrawn every this many frames (1: every frame); in between the
   /// last one is used again.
   int shadowInterval = 1;
+  /// drawDistance where the GPU is a software rasteriser, which pays for every far vertex
+  /// and pixel on the CPU: a shorter reach, the fog closing in sooner (never further).
+  float softwareDrawDistance = 400.0f;
 };
 
 class QualitySettings {

@@ -622,7 +622,8 @@ void Renderer::PlanCamera(const Camera& cam, RenderPass& pass) {
 
   const QualityLevel& q = quality_.current();
   float farPlane = cam.farClipPlane;
-  if (!cam.orthographic) farPlane = std::min(farPlane, q.drawDistance);
+  const float reach = software_ ? std::min(q.softwareDrawDistance, q.drawDistance) : q.drawDistance;
+  if (!cam.orthographic) farPlane = std::min(farPlane, reach);
   farPlane = std::max(farPlane, cam.nearClipPlane + 0.01f);
   pass.view = cam.worldToCameraMatrix();
   pass.proj = cam.projectionMatrix(farPlane);

@@ -321,6 +321,8 @@ TEST(QualityLevels, SixNamedLevelsSetByIndex) {
   for (int i = 1; i < QualitySettings::kCount; ++i) {
     EXPECT_GE(q.level(i).drawDistance, q.level(i - 1).drawDistance);
     EXPECT_GE(q.level(i).renderScale, q.level(i - 1).renderScale);
+    EXPECT_GE(q.level(i).softwareDrawDistance, q.level(i - 1).softwareDrawDistance);
+    EXPECT_LE(q.level(i).softwareDrawDistance, q.level(i).drawDistance);
   }
   EXPECT_FALSE(q.level(2).shadows);
   EXPECT_TRUE(q.level(4).shadows);
@@ -340,24 +342,29 @@ struct LevelCase {
   int level;
   bool farVisible;  // a house 350 m away
   bool shadows;
+  bool farVisibleInSoftware;  // the house, drawn by a software rasteriser
 };
 
 class QualityEffects : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(QualityEffects, DrawDistanceAndShadows) {
   const LevelCase c = GetParam();
-  RenderScene s;
-  s.renderer.quality().SetQualityLevel(c.level);
-  s.MainCamera({0, 2, -10}, {0, 2, 0});
-  s.Sun();
-  auto mat = std::make_shared<Material>();
-  s.Object("Near", CubeMesh(2), mat, {0, 0, 0});
-  s.Object("House", CubeMesh(8), mat, {0, 0, 350});
-  s.Frame();
-  const RenderStats& st = s.renderer.stats();
-  EXPECT_EQ(st.visibleRenderers, c.farVisible ? 2 : 1) << "level " << c.level;
-  EXPECT_EQ(st.shadowDrawCalls > 0, c.shadows) << "level " << c.level;
-  EXPECT_EQ(st.shadowMapSize > 0, c.shadows);
+  for (bool software : {false, true}) {
+    RenderScene s;
+    s.renderer.quality().SetQualityLevel(c.level);
+    s.renderer.setSoftwareRasteriser(software);
+    s.MainCamera({0, 2, -10}, {0, 2, 0});
+    s.Sun();
+    auto mat = std::make_shared<Material>();
+    s.Object("Near", CubeMesh(2), mat, {0, 0, 0});
+    s.Object("House", CubeMesh(8), mat, {0, 0, 350});
+    s.Frame();
+    const RenderStats& st = s.renderer.stats();
+    const bool far = software ? c.farVisibleInSoftware : c.farVisible;
+    EXPECT_EQ(st.visibleRenderers, far ? 2 : 1) << "level " << c.level << ", software " << software;
+    EXPECT_EQ(st.shadowDrawCalls > 0, c.shadows) << "level " << c.level;
+    EXPECT_EQ(st.shadowMapSize > 0, c.shadows);
+  }
 }
 
 // Edge smoothing stands in for multisampling; on a software rasteriser a frame scaled up
@@ -416,8 +423,11 @@ TEST(HeadlessRender, ShadowCastersOfEveryLookDrawInFewCalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, QualityEffects,
-                         ::testing::Values(LevelCase{0, false, false}, LevelCase{2, false, false},
-                                           LevelCase{3, true, true}, LevelCase{5, true, true}));
+                         ::testing::Values(LevelCase{0, false, false, false},
+                                           LevelCase{2, false, false, false},
+                                           LevelCase{3, true, true, false},
+                                           LevelCase{4, true, true, false},
+                                           LevelCase{5, true, true, true}));
 
 TEST(Cameras, ProjectPointsAndRaysBothWays) {
   RenderScene s;
