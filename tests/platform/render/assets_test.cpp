@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/render/image_io.h"
 #include "platform/render/material_look.h"
@@ -226,13 +227,26 @@ TEST(Textures, PixelsLetGoOnUploadOnlyWhenAskedAndOnlyAfterTheUpload) {
   once.Uploaded();
   EXPECT_TRUE(once.holdsPixels()) << "applied without letting go this time";
 
+  // Drawing straight into the pixels is an edit too.
+  Texture2D drawn(4, 4, Color::red());
+  drawn.Apply(true);
+  drawn.Uploaded();
+  ASSERT_EQ(drawn.mutablePixels().size(), 64u);
+  EXPECT_TRUE(drawn.holdsPixels());
+  EXPECT_EQ(log.errors.size(), 3u);
+
   // Replacing every pixel loses nothing, so it needs no word.
-  once.Apply(true);
-  once.Uploaded();
-  once.Fill(Color::green());
-  EXPECT_TRUE(once.holdsPixels());
-  EXPECT_EQ(once.GetPixel(3, 3).g, 1.0f);
-  EXPECT_EQ(log.errors.size(), 2u);
+  const std::vector<uint8_t> white(64, 255);
+  for (const auto& replace : {std::function<void()>([&] { once.Fill(Color::green()); }),
+                              std::function<void()>([&] { once.SetPixels32(white.data()); })}) {
+    once.Apply(true);
+    once.Uploaded();
+    ASSERT_FALSE(once.holdsPixels());
+    replace();
+    EXPECT_TRUE(once.holdsPixels());
+    EXPECT_EQ(once.GetPixel(3, 3).g, 1.0f);
+  }
+  EXPECT_EQ(log.errors.size(), 3u);
 }
 
 TEST(Textures, PngRoundTripKeepsTheBottomRowFirst) {
