@@ -337,7 +337,12 @@ TEST(FullScreenAdvert, TheBackKeyClosesAnInterstitialAndAVideoOnlyOnceItCanBeSki
   s.settings.headlessAdCloseSeconds = 1000;
   s.settings.videoAdSeconds = 8;
   s.settings.videoSkipSeconds = 3;
-  EXPECT_FALSE(s.service().TakeBackKey()) << "no advert: the game's own back key";
+  auto banner = BannerAd::Create(s.engine, "unit-b", AdSize::Banner(), AdPosition::Top);
+  banner->LoadAd(AdRequest{});
+  s.Frames(2);
+  ASSERT_TRUE(banner->IsShowing());
+  EXPECT_FALSE(s.service().TakeBackKey()) << "a banner leaves the back key to the game";
+  EXPECT_TRUE(banner->IsShowing());
   auto ad = InterstitialAd::Create(s.engine, "unit-i");
   ad->LoadAd(AdRequest{});
   s.Frames(1);
@@ -348,6 +353,7 @@ TEST(FullScreenAdvert, TheBackKeyClosesAnInterstitialAndAVideoOnlyOnceItCanBeSki
   EXPECT_FALSE(s.OnScreen("Adverts/Interstitial"));
   EXPECT_FALSE(ad->IsShowing());
 
+  s.Seconds(4.0f);  // the video's delay counts from its own start, not the game's
   VideoAdService::Initialize(s.engine, "1000001");
   s.Frames(1);
   ASSERT_TRUE(VideoAdService::Show(s.engine));
