@@ -167,18 +167,26 @@ void AudioSource::setLoop(bool on) {
   Refresh();
 }
 
+// A setter given the value it holds changes nothing the device has: it is not told again
+// (the car's sounds set theirs every frame).
 void AudioSource::setVolume(float v) {
-  volume_ = std::isnan(v) ? 0.0f : Mathf::Clamp01(v);
+  const float volume = std::isnan(v) ? 0.0f : Mathf::Clamp01(v);
+  if (volume == volume_) return;
+  volume_ = volume;
   Refresh();
 }
 
 void AudioSource::setPitch(float p) {
-  pitch_ = std::isnan(p) ? 1.0f : Mathf::Clamp(p, 0.0f, 3.0f);
+  const float pitch = std::isnan(p) ? 1.0f : Mathf::Clamp(p, 0.0f, 3.0f);
+  if (pitch == pitch_) return;
+  pitch_ = pitch;
   Refresh();
 }
 
 void AudioSource::setSpatialBlend(float b) {
-  spatialBlend_ = std::isnan(b) ? 0.0f : Mathf::Clamp01(b);
+  const float blend = std::isnan(b) ? 0.0f : Mathf::Clamp01(b);
+  if (blend == spatialBlend_) return;
+  spatialBlend_ = blend;
   Refresh();
 }
 
@@ -189,6 +197,7 @@ void AudioSource::setOutputAudioMixerGroup(AudioMixerGroupPtr g) {
 }
 
 void AudioSource::setMute(bool m) {
+  if (m == mute_) return;
   mute_ = m;
   Refresh();
 }
