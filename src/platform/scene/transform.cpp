@@ -19,6 +19,7 @@ std::atomic<uint64_t> g_stamp{0};
 
 void Transform::touch() {
   localVersion_ = ++g_stamp;
+  for (Transform* t = this; t; t = t->parent_) t->subtreeVersion_ = localVersion_;
 }
 
 uint64_t Transform::latestVersion() {
@@ -148,6 +149,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    // What the old parent holds has changed too.
+    const uint64_t stamp = ++g_stamp;
+    for (Transform* t = parent_; t; t = t->parent_) t->subtreeVersion_ = stamp;
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);

@@ -82,6 +82,8 @@ class Transform : public Component {
   uint64_t version() const;
   /// The newest version of any transform: unchanged, nothing anywhere has moved.
   static uint64_t latestVersion();
+  /// The newest stamp on this transform or anything below it (a child moved, came or went).
+  uint64_t subtreeVersion() const { return subtreeVersion_; }
 
  private:
   friend class Engine;
@@ -103,6 +105,7 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t localVersion_ = 0;
+  uint64_t subtreeVersion_ = 0;
 };
 
 }  // namespace kb

@@ -1,5 +1,7 @@
 // Ray and line casts against layer masks (the chase camera, orbit cameras' occlusion).
 
+#include <string>
+
 #include "physics_fixture.h"
 
 namespace kb::test {
@@ -159,6 +161,46 @@ TEST_F(Casts, PastABody) {
   ASSERT_TRUE(s.physics.RaycastPast(&rb, {0, 0, -5}, {0, 0, 1}, hit, 100));
   EXPECT_EQ(hit.collider->gameObject().name(), "Car");
   EXPECT_NEAR(hit.distance, 9, 1e-3f);
+}
+
+TEST_F(Casts, SeeStillCollidersMovedByAnyParentOrPutUnderAnother) {
+  // A post and a sign standing under a block of the street, the street under the city.
+  GameObject& city = s.Object("City", {0, 0, 0});
+  GameObject& block = s.Object("Block", {0, 0, 0}, &city.transform());
+  GameObject& post = s.Object("Post", {0, 5, 2}, &block.transform());
+  GameObject& sign = s.Object("Sign", {0, 5, -40}, &block.transform());
+  s.Box(post, {1, 1, 1});
+  s.Box(sign, {1, 1, 1});
+  GameObject& yard = s.Object("Yard", {20, 0, 0});
+  GameObject& park = s.Object("Park", {0, 0, 60});
+  GameObject& bench = s.Object("Bench", {0, 5, 62}, &park.transform());
+  s.Box(bench, {1, 1, 1});
+  auto hitAt = [&](const Vector3& from) -> std::string {
+    RaycastHit hit;
+    if (!s.physics.Raycast(from, {0, 0, 1}, hit, 10)) return "";
+    return hit.collider->gameObject().name();
+  };
+  EXPECT_EQ(hitAt({0, 5, 0}), "Post");
+  s.Run(0.1f);
+  city.transform().setPosition({0, 10, 0});  // the grandparent moves
+  EXPECT_EQ(hitAt({0, 5, 0}), "");
+  EXPECT_EQ(hitAt({0, 15, 0}), "Post");
+  post.transform().setLocalPosition({0, 5, 4});  // the post itself
+  s.Run(0.1f);
+  EXPECT_EQ(hitAt({0, 15, 1}), "Post");
+  post.transform().SetParent(&yard.transform(), false);  // put in the yard, then the yard moves
+  EXPECT_EQ(hitAt({20, 5, 0}), "Post");
+  s.Run(0.1f);
+  yard.transform().setPosition({30, 0, 0});
+  EXPECT_EQ(hitAt({30, 5, 0}), "Post");
+  EXPECT_EQ(hitAt({0, 15, -45}), "Sign");  // the sign went with the city
+  // The bench, never moved, goes into the yard where it stands; then the yard moves.
+  bench.transform().SetParent(&yard.transform());
+  EXPECT_EQ(hitAt({0, 5, 60}), "Bench");
+  s.Run(0.1f);
+  yard.transform().setPosition({40, 0, 0});
+  EXPECT_EQ(hitAt({0, 5, 60}), "");
+  EXPECT_EQ(hitAt({10, 5, 60}), "Bench");
 }
 
 TEST_F(Casts, BadInputHitsNothing) {

@@ -233,6 +233,17 @@ struct BulletWorld::State {
   // The proxies in id order, and those that can move (bodies, transform-moved colliders),
   // kept as flat lists for the per-step loops.
   std::vector<Proxy*> all, moving;
+  // Colliders that never moved, by the parent they stand under (most of a city), looked at
+  // only when something in or above that parent changed since they were last looked at;
+  // everything else is looked at one by one.
+  struct StillGroup {
+    Ref<Transform> parent;
+    uint64_t seen = 0;
+    bool looked = false;  // looked at once since grouped
+    std::vector<Proxy*> members;
+  };
+  std::vector<StillGroup> still;
+  std::vector<Proxy*> loose;
   bool listsDirty = true;
   uint64_t followedAt = ~0ull;  // the newest transform version when they were last followed
   bool dirty = false;
@@ -293,9 +304,20 @@ struct BulletWorld::State {
     listsDirty = false;
     all.clear();
     moving.clear();
+    still.clear();
+    loose.clear();
+    std::unordered_map<const Transform*, size_t> groupOf;
     for (auto& [id, p] : proxies) {
       all.push_back(p.get());
       if (p->body || p->motion != Proxy::Motion::Static) moving.push_back(p.get());
+      Transform* parent = p->follow ? p->follow->parent() : nullptr;
+      if (!p->single || p->motion != Proxy::Motion::Static || !parent) {
+        loose.push_back(p.get());
+        continue;
+      }
+      auto [it, fresh] = groupOf.try_emplace(parent, still.size());
+      if (fresh) still.push_back({Ref<Transform>(parent), 0, false, {}});
+      still[it->second].members.push_back(p.get());
     }
   }
 
@@ -553,69 +575,86 @@ struct BulletWorld::State {
 
   void FollowTransforms() {
     Lists();
-    for (Proxy* pp : all) {
-      Proxy& p = *pp;
-      if (!p.inWorld || !p.follow) continue;
-      const uint64_t v = p.follow->version();
-      if (p.single) {
-        if (v == p.version) continue;
-        p.version = v;
-        if (!SameScale(p.follow->lossyScale(), p.scale)) {
-          MarkCollider(*p.single);
-          continue;
-        }
-        const btTransform target = p.TargetPose();
-        const btTransform current = p.object->getWorldTransform();
-        if (SamePose(target, current)) continue;
-        if (p.motion == Proxy::Motion::Static) {
-          // First move: from now on it is moved kinematically and pushes what it meets.
-          colliderInfo[p.single].moved = true;
-          RemoveFromWorld(p);
-          p.motion = Proxy::Motion::Kinematic;
-          p.group = p.trigger ? kTriggerMoving : kKinematic;
-          p.object->setCollisionFlags(
-              (p.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-              btCollisionObject::CF_KINEMATIC_OBJECT);
-          p.object->setInterpolationWorldTransform(current);
-          AddToWorld(p);
-          listsDirty = true;
-        }
-        p.object->setWorldTransform(target);
-        if ((target.getOrigin() - current.getOrigin()).length() > kTeleportDistance)
-          p.recent.clear();
-        world.updateSingleAabb(p.object.get());
+    const uint64_t now = Transform::latestVersion();
+    for (StillGroup& g : still) {
+      const Transform* parent = g.parent.get();
+      if (!parent) {  // gone: group again next time, and look at each now
+        listsDirty = true;
+        for (Proxy* p : g.members) Follow(*p);
         continue;
       }
-      // A body: its own object moved (teleport), or a child collider moved on it.
-      bool childMoved = false;
-      for (size_t i = 0; i < p.children.size(); ++i)
-        if (p.children[i] && p.children[i]->transform().version() != p.childVersions[i])
-          childMoved = true;
-      if (v == p.version && !childMoved) continue;
+      if (g.looked && parent->version() <= g.seen && parent->subtreeVersion() <= g.seen) continue;
+      for (Proxy* p : g.members) {
+        if (p->follow && p->follow->parent() != parent) listsDirty = true;  // moved elsewhere
+        Follow(*p);
+      }
+      g.seen = now;
+      g.looked = true;
+    }
+    for (Proxy* p : loose) Follow(*p);
+  }
+
+  /// Brings one proxy up to its transform.
+  void Follow(Proxy& p) {
+    if (!p.inWorld || !p.follow) return;
+    const uint64_t v = p.follow->version();
+    if (p.single) {
+      if (v == p.version) return;
       p.version = v;
-      Rigidbody& rb = *p.body;
-      const btTransform toBody = PoseOf(rb.transform()).inverse();
-      for (size_t i = 0; i < p.children.size(); ++i) {
-        if (!p.children[i]) continue;
-        const Collider& c = *p.children[i];
-        p.childVersions[i] = c.transform().version();
-        const btTransform world(ToBt(c.transform().rotation()),
-                                ToBt(c.transform().TransformPoint(c.center())));
-        if (!SamePose(toBody * world, p.childLocal[i]) ||
-            !SameScale(c.transform().lossyScale(), p.childScale[i])) {
-          bodyInfo[&rb].dirty = true;
-          dirty = true;
-        }
+      if (!SameScale(p.follow->lossyScale(), p.scale)) {
+        MarkCollider(*p.single);
+        return;
       }
       const btTransform target = p.TargetPose();
       const btTransform current = p.object->getWorldTransform();
-      if (SamePose(target, current)) continue;
+      if (SamePose(target, current)) return;
+      if (p.motion == Proxy::Motion::Static) {
+        // First move: from now on it is moved kinematically and pushes what it meets.
+        colliderInfo[p.single].moved = true;
+        RemoveFromWorld(p);
+        p.motion = Proxy::Motion::Kinematic;
+        p.group = p.trigger ? kTriggerMoving : kKinematic;
+        p.object->setCollisionFlags(
+            (p.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+            btCollisionObject::CF_KINEMATIC_OBJECT);
+        p.object->setInterpolationWorldTransform(current);
+        AddToWorld(p);
+        listsDirty = true;
+      }
       p.object->setWorldTransform(target);
-      if (p.motion == Proxy::Motion::Dynamic) p.object->setInterpolationWorldTransform(target);
       if ((target.getOrigin() - current.getOrigin()).length() > kTeleportDistance) p.recent.clear();
-      p.object->activate(true);
       world.updateSingleAabb(p.object.get());
+      return;
     }
+    // A body: its own object moved (teleport), or a child collider moved on it.
+    bool childMoved = false;
+    for (size_t i = 0; i < p.children.size(); ++i)
+      if (p.children[i] && p.children[i]->transform().version() != p.childVersions[i])
+        childMoved = true;
+    if (v == p.version && !childMoved) return;
+    p.version = v;
+    Rigidbody& rb = *p.body;
+    const btTransform toBody = PoseOf(rb.transform()).inverse();
+    for (size_t i = 0; i < p.children.size(); ++i) {
+      if (!p.children[i]) continue;
+      const Collider& c = *p.children[i];
+      p.childVersions[i] = c.transform().version();
+      const btTransform world(ToBt(c.transform().rotation()),
+                              ToBt(c.transform().TransformPoint(c.center())));
+      if (!SamePose(toBody * world, p.childLocal[i]) ||
+          !SameScale(c.transform().lossyScale(), p.childScale[i])) {
+        bodyInfo[&rb].dirty = true;
+        dirty = true;
+      }
+    }
+    const btTransform target = p.TargetPose();
+    const btTransform current = p.object->getWorldTransform();
+    if (SamePose(target, current)) return;
+    p.object->setWorldTransform(target);
+    if (p.motion == Proxy::Motion::Dynamic) p.object->setInterpolationWorldTransform(target);
+    if ((target.getOrigin() - current.getOrigin()).length() > kTeleportDistance) p.recent.clear();
+    p.object->activate(true);
+    world.updateSingleAabb(p.object.get());
   }
 
   /// Whether a cast with this mask could hit anything at all.
