@@ -91,6 +91,9 @@ void TyreMarks::Rebuild(float now) {
     drawn_ = false;
     return;
   }
+  // The same pieces as last drawn, the oldest fading: only their colours change.
+  const bool samePieces = drawn_ && pieces_.size() == drawnEnd_ && head_ == drawnHead_ &&
+                          static_cast<size_t>(mesh_->vertexCount()) == n * 4;
   verts_.resize(n * 4);
   colors_.resize(n * 4);
   tris_.resize(n * 6);
@@ -106,6 +109,10 @@ void TyreMarks::Rebuild(float now) {
     }
     int* t = &tris_[k * 6];
     t[0] = v, t[1] = v + 1, t[2] = v + 2, t[3] = v, t[4] = v + 2, t[5] = v + 3;
+  }
+  if (samePieces) {
+    mesh_->setColors(colors_);
+    return;
   }
   mesh_->setVertices(verts_);
   mesh_->setColors(colors_);
