@@ -247,23 +247,25 @@ bool AlDevice::Play(uint32_t v, const std::shared_ptr<AudioClip>& clip, const Pa
 
 void AlDevice::Set(uint32_t v, const Params& p) {
   if (!v) return;
-  // Most voices hold still from frame to frame (a loop at one volume): only a change is
-  // handed to OpenAL.
+  // Most voices hold still from frame to frame (a loop at one volume), and a moving one
+  // changes one or two things at a time: only what changed is handed to OpenAL.
   Params q = p;
   q.gain = std::clamp(p.gain, 0.0f, 1.0f);
   q.pitch = std::max(p.pitch, 0.001f);
   auto [it, fresh] = sent_.try_emplace(v, q);
-  const Params& was = it->second;
-  if (!fresh && was.gain == q.gain && was.pitch == q.pitch && was.loop == q.loop &&
-      std::equal(std::begin(q.direction), std::end(q.direction), std::begin(was.direction)))
-    return;
+  const Params was = it->second;
+  const bool gain = fresh || was.gain != q.gain, pitch = fresh || was.pitch != q.pitch;
+  const bool loop = fresh || was.loop != q.loop;
+  const bool direction = fresh || !std::equal(std::begin(q.direction), std::end(q.direction),
+                                              std::begin(was.direction));
+  if (!gain && !pitch && !loop && !direction) return;
   it->second = q;
   Use();
   ALuint s = v;
-  alSourcef(s, AL_GAIN, q.gain);
-  alSourcef(s, AL_PITCH, q.pitch);
-  alSource3f(s, AL_POSITION, q.direction[0], q.direction[1], q.direction[2]);
-  alSourcei(s, AL_LOOPING, q.loop ? AL_TRUE : AL_FALSE);
+  if (gain) alSourcef(s, AL_GAIN, q.gain);
+  if (pitch) alSourcef(s, AL_PITCH, q.pitch);
+  if (direction) alSource3f(s, AL_POSITION, q.direction[0], q.direction[1], q.direction[2]);
+  if (loop) alSourcei(s, AL_LOOPING, q.loop ? AL_TRUE : AL_FALSE);
 }
 
 void AlDevice::Stop(uint32_t v) {

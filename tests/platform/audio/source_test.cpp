@@ -19,8 +19,8 @@ class PitchTest : public LoopbackScene, public ::testing::WithParamInterface<Pit
 
 TEST_P(PitchTest, PitchScalesTheFrequency) {
   AudioSource& src = MakeSource("engine", Tone(440, 2.0f));
-  src.setPitch(GetParam().pitch);
   src.Play();
+  src.setPitch(GetParam().pitch);  // while it plays, as the engine's note follows the revs
   auto left = Channel(Listen(0.5f), 0, kSettle);
   EXPECT_NEAR(Frequency(left), GetParam().expectHz, GetParam().expectHz * 0.02f);
 }
@@ -116,6 +116,9 @@ TEST_F(SourceTest, ClipEndsUnlessLooping) {
   Listen(0.35f);
   EXPECT_FALSE(once.isPlaying());
   EXPECT_TRUE(looped.isPlaying());
+  looped.setLoop(false);  // while it plays: this time round is its last
+  Listen(0.15f);
+  EXPECT_FALSE(looped.isPlaying());
 }
 
 TEST_F(SourceTest, ChangingTheClipStopsTheOldOne) {
