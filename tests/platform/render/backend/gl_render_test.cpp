@@ -343,6 +343,66 @@ TEST_P(GlRender, TextureAndGlowAddUpWhetherTheGlowIsOneColourOrNot) {
   }
 }
 
+// A camera drawing into a texture keeps the alpha of what it drew (the UI blends the texture
+// with it), so a see-through wall texture never carries a glow in its alpha.
+TEST_P(GlRender, AGlowLeavesTheAlphaOfATextureDrawnIntoATarget) {
+  const Color warm{0.6f, 0.48f, 0.18f};
+  const Color glow[4] = {warm, warm * 0.5f, Color::black(), warm * 0.25f};
+  for (float alpha : {1.0f, 0.5f}) {
+    const Color wall[4] = {{0.2f, 0.3f, 0.4f, alpha},
+                           {0.3f, 0.1f, 0.1f, alpha},
+                           {0.1f, 0.3f, 0.1f, alpha},
+                           {0.3f, 0.3f, 0.3f, alpha}};
+    GlScene s(GetParam());
+    KB_SKIP_WITHOUT_GL(s);
+    s.renderer.lighting().fog = false;
+    Camera& main = s.MainCamera();
+    main.clearFlags = CameraClear::SolidColor;
+    main.backgroundColor = Color::black();
+    auto target = std::make_shared<RenderTexture>(64, 64);
+    GameObject& eye = s.engine.CreateObject("Target Camera");
+    eye.transform().setPosition({100, 6, 0});
+    eye.transform().LookAt({100, 0, 0.001f});
+    Camera& cam = eye.AddComponent<Camera>();
+    cam.targetTexture = target;
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = Color::clear();
+    auto day = std::make_shared<Texture2D>(2, 2);
+    auto night = std::make_shared<Texture2D>(2, 2);
+    for (int i = 0; i < 4; ++i) {
+      day->SetPixel(i % 2, i / 2, wall[i]);
+      night->SetPixel(i % 2, i / 2, glow[i]);
+    }
+    for (auto& t : {day, night}) {
+      t->setFilterMode(FilterMode::Point);
+      t->Apply();
+    }
+    auto mat = std::make_shared<Material>("Unlit", "Facade");
+    mat->setMainTexture(day);
+    mat->SetTexture("_EmissionMap", night);
+    s.Object("Wall", QuadMesh(4, 4), mat, {100, 0, 0});
+    ScreenStub ui(s.renderer);
+    s.engine.AddModule(&ui);
+    ScreenVertex q[4] = {{0, 0, 0, 0, Color::white()},
+                         {0, 240, 0, 1, Color::white()},
+                         {160, 240, 1, 1, Color::white()},
+                         {160, 0, 1, 0, Color::white()}};
+    ui.batch.AddQuad(target->id(), {}, q);
+    s.Frame();
+    s.engine.RemoveModule(&ui);
+    PixelImage img = s.Shot("glow_in_target");
+    // The UI lays the target over black: each texel shows (colour + glow) x its alpha.
+    bool seen[4] = {};
+    for (Vector3 p : {Vector3{99, 0, -1}, {101, 0, -1}, {99, 0, 1}, {101, 0, 1}}) {
+      Vector3 v = cam.WorldToViewportPoint(p);
+      Color got = PixelAt(img, static_cast<int>(v.x * 160), 239 - static_cast<int>(v.y * 240));
+      for (int i = 0; i < 4; ++i)
+        if (ColorDistance(got, (wall[i] + glow[i]) * alpha) < 0.03f) seen[i] = true;
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(seen[i]) << "alpha " << alpha << ": texel " << i;
+  }
+}
+
 TEST_P(GlRender, ScreenshotIsAPngOfTheFrame) {
   GlScene s(GetParam());
   KB_SKIP_WITHOUT_GL(s);
