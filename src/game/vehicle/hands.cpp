@@ -1,6 +1,9 @@
 #include "game/vehicle/hands.h"
 
 #include "game/vehicle/SteeringWheelRotation.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
 
 namespace kb::game {
 
@@ -9,6 +12,16 @@ namespace {
 void SetLocal(GameObject& o, const Quaternion& r, const Vector3& p) {
   o.transform().setLocalRotation(r);
   o.transform().setLocalPosition(p);
+}
+
+// The layers of the drawn parts at and under `t`.
+uint32_t DrawnLayers(const Transform& t) {
+  uint32_t layers = 0;
+  const GameObject& o = t.gameObject();
+  if (o.GetComponent<MeshRenderer>() && o.layer() >= 0 && o.layer() < 32) layers |= 1u << o.layer();
+  for (const Transform* c : t.children())
+    if (!c->destroyed()) layers |= DrawnLayers(*c);
+  return layers;
 }
 
 // Moves `o` (world pose) toward the pose of `a` blended into `b` by t (clamped to 0..1).
@@ -120,8 +133,20 @@ void hands::Update() {
   }
 }
 
+bool hands::CanBeSeen() const {
+  const Renderer* renderer = services().renderer;
+  if (!renderer) return true;
+  if (!renderer->wantsDraws()) return false;
+  uint32_t layers = DrawnLayers(transform());
+  if (layers == 0) layers = ~0u;  // nothing drawn found: any camera may show them
+  for (const Camera* cam : renderer->cameras())
+    if (cam->isActiveAndEnabled() && (cam->cullingMask & layers) != 0) return true;
+  return false;
+}
+
 void hands::OnAnimatorIK(int) {
-  if (!anim) return;
+  // Goals left unset this frame leave the arms unsolved.
+  if (!anim || !CanBeSeen()) return;
   anim->SetIKHintPositionWeight(AvatarIKHint::LeftElbow, ikWeightLeft1);
   anim->SetIKHintPositionWeight(AvatarIKHint::RightElbow, ikWeightRight1);
   anim->SetIKHintPosition(AvatarIKHint::LeftElbow, hintLeft->transform().position());

@@ -2,7 +2,10 @@
 // The driver's hands on the cabin steering wheel: every frame the two hand goals are posed
 // from the wheel's angle (a small wrist turn for small angles; hand over hand through the
 // grip points on the rim for large ones, up to 340 degrees either way), and the animator's
-// IK pass pulls the hands to the goals and the elbows toward their hints.
+// IK pass pulls the hands to the goals and the elbows toward their hints, while something
+// can show the arms: a camera drawing their layer. Unseen (a headless run, a camera that
+// leaves them out) the goals still follow the wheel but the arms are not solved; the IK
+// starts from the rest pose each frame, so the first frame that shows them is posed right.
 
 #include "platform/anim/anim.h"
 #include "platform/scene/scene.h"
@@ -43,6 +46,10 @@ class hands : public Behaviour {
   void Start() override;
   void Update() override;
   void OnAnimatorIK(int layerIndex) override;
+  /// Whether anything can show the arms this frame: with no renderer to ask, always;
+  /// otherwise a frame that is drawn (or counted) and an enabled camera whose culling mask
+  /// takes the layer of a drawn part under this object.
+  bool CanBeSeen() const;
 };
 
 }  // namespace kb::game

@@ -21,6 +21,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/driving_controls.h"
@@ -217,6 +218,10 @@ TEST_F(HudLayout, InTheCabinViewTheControlsKeepOffTheWheelAndTheDriversHandsAndA
     outside.push_back({rect, rect->screenRect()});
   }
   views->SetView(game::CameraViews::kCabin);
+  // The frames are drawn, as on a player's screen: the arms are posed only when they can
+  // be seen.
+  ASSERT_TRUE(e.services().renderer);
+  e.services().renderer->setCountWhenHeadless(true);
   auto* turn = car.GetComponent<game::SteeringWheelRotation>();
   ASSERT_TRUE(turn);
   Transform* wheel = car.transform().Find("Cabin/SteeringWheel");
