@@ -46,8 +46,7 @@ void CarSound::Update() {
   pitch_ += (wantPitch - pitch_) * k;
   volume_ += (wantVolume - volume_) * k;
   if (AudioSource* e = engine.get()) {
-    e->setPitch(pitch_);
-    e->setVolume(volume_);
+    e->SetVolumeAndPitch(volume_, pitch_);
     Keep(e, true);
   }
 
@@ -64,8 +63,7 @@ void CarSound::Update() {
   squeal_ = squealFull > squealFrom ? Mathf::InverseLerp(squealFrom, squealFull, slip)
                                     : (slip >= squealFrom ? 1.0f : 0.0f);
   if (AudioSource* sk = skid.get()) {
-    sk->setVolume(0.3f + 0.7f * squeal_);
-    sk->setPitch(0.92f + 0.16f * squeal_);
+    sk->SetVolumeAndPitch(0.3f + 0.7f * squeal_, 0.92f + 0.16f * squeal_);
     Keep(sk, squeal_ > 0);
   }
 
@@ -73,8 +71,7 @@ void CarSound::Update() {
   const float kmh = car->speedKmh();
   const float share = rollingFullAt > 0 ? Mathf::Clamp01(kmh / rollingFullAt) : 1.0f;
   if (AudioSource* r = rolling.get()) {
-    r->setVolume(0.6f * share);
-    r->setPitch(0.7f + 0.6f * share);
+    r->SetVolumeAndPitch(0.6f * share, 0.7f + 0.6f * share);
     Keep(r, grounded && kmh > 1);
   }
 }

@@ -183,6 +183,12 @@ void AudioSource::setPitch(float p) {
   Refresh();
 }
 
+void AudioSource::SetVolumeAndPitch(float v, float p) {
+  volume_ = std::isnan(v) ? 0.0f : Mathf::Clamp01(v);
+  pitch_ = std::isnan(p) ? 1.0f : Mathf::Clamp(p, 0.0f, 3.0f);
+  // The audio system's frame update tells the device of every playing source's settings.
+}
+
 void AudioSource::setSpatialBlend(float b) {
   const float blend = std::isnan(b) ? 0.0f : Mathf::Clamp01(b);
   if (blend == spatialBlend_) return;

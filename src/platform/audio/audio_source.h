@@ -46,6 +46,11 @@ class AudioSource : public Component {
   /// Playback speed and pitch factor, 0..3 (2 = an octave up and twice as fast).
   float pitch() const { return pitch_; }
   void setPitch(float p);
+  /// Volume and pitch at once, held as setVolume and setPitch hold them, for a sound that
+  /// follows the game every frame from Update (the car's engine): a playing source hands
+  /// them to the device once, with the frame's audio update that comes after Update,
+  /// instead of once per value; a stopped one plays with them when next told to play.
+  void SetVolumeAndPitch(float volume, float pitch);
   /// 0 = flat (same level in both ears wherever it is), 1 = fully positional; between, the
   /// pan and the distance fall-off are blended. Clamped to 0..1.
   float spatialBlend() const { return spatialBlend_; }

@@ -29,6 +29,41 @@ INSTANTIATE_TEST_SUITE_P(Pitches, PitchTest,
                          ::testing::Values(PitchCase{1.0f, 440}, PitchCase{2.0f, 880},
                                            PitchCase{0.5f, 220}));
 
+// Volume and pitch set together from a frame's Update are heard by the end of that frame,
+// on a sound already playing and on one started after them; out of range they are held
+// as the single setters hold them.
+TEST_F(SourceTest, VolumeAndPitchTogetherAreHeardAfterTheFrame) {
+  AudioSource& ref = MakeSource("reference", Tone(440, 2.0f));
+  ref.Play();
+  const float full = Rms(Channel(Listen(0.2f), 0, kSettle));
+  ref.Stop();
+  ASSERT_GT(full, 0.1f);
+  struct Case {
+    bool playingFirst;
+    float volume, pitch, heardVolume, heardHz;
+  };
+  const Case cases[] = {{true, 0.5f, 2.0f, 0.5f, 880},
+                        {false, 0.25f, 0.5f, 0.25f, 220},
+                        {true, 3.0f, 9.0f, 1.0f, 1320},
+                        {false, -1.0f, 1.0f, 0.0f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.volume << " " << c.pitch);
+    AudioSource& src = MakeSource("engine", Tone(440, 2.0f));
+    if (c.playingFirst) src.Play();
+    src.SetVolumeAndPitch(c.volume, c.pitch);
+    if (!c.playingFirst) src.Play();
+    engine.Tick(1.0f / 60);
+    EXPECT_FLOAT_EQ(src.volume(), c.heardVolume);
+    Listen(0.05f);  // the device eases gain changes in over a few milliseconds
+    const auto left = Channel(Listen(0.3f), 0, kSettle);
+    EXPECT_NEAR(Rms(left), full * c.heardVolume, full * 0.03f);
+    if (c.heardHz > 0) {
+      EXPECT_NEAR(Frequency(left), c.heardHz, c.heardHz * 0.02f);
+    }
+    src.Stop();
+  }
+}
+
 TEST_F(SourceTest, PitchTwoAlsoHalvesThePlayingTime) {
   AudioSource& src = MakeSource("engine", Tone(440, 0.5f));
   src.setPitch(2.0f);
