@@ -213,6 +213,22 @@ bool Build(Program& prog, bool es, const std::string& defines, const char* vs, c
   return true;
 }
 
+// Builds the bound texture's mipmaps where it has them and sets its filter and wrap from the
+// picture's own settings.
+void ApplySampling(const Texture2D& tex) {
+  const bool mips = tex.mipmaps() && tex.filterMode() != FilterMode::Point;
+  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  GLint mag = tex.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+  GLint min = !mips                                       ? mag
+              : tex.filterMode() == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                          : GL_LINEAR_MIPMAP_NEAREST;
+  GLint wrap = tex.wrapMode() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
 }  // namespace
 
 struct GlDevice::Impl {
@@ -601,17 +617,7 @@ GLuint GlDevice::Impl::TextureFor(const Texture* t) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, tex.pixels().data());
   }
-  const bool mips = tex.mipmaps() && tex.filterMode() != FilterMode::Point;
-  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
-  GLint mag = tex.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-  GLint min = !mips                                       ? mag
-              : tex.filterMode() == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
-                                                          : GL_LINEAR_MIPMAP_NEAREST;
-  GLint wrap = tex.wrapMode() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  ApplySampling(tex);
   g.w = tex.width();
   g.h = tex.height();
   g.version = tex.version();
@@ -743,17 +749,7 @@ GLuint GlDevice::Impl::PackedFor(const MaterialState& s) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // Sampled as the main texture would be.
   glBindTexture(GL_TEXTURE_2D, p.tex);
-  const bool mips = main.mipmaps() && main.filterMode() != FilterMode::Point;
-  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
-  GLint mag = main.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-  GLint min = !mips                                        ? mag
-              : main.filterMode() == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
-                                                           : GL_LINEAR_MIPMAP_NEAREST;
-  GLint wrap = main.wrapMode() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  ApplySampling(main);
   glActiveTexture(GL_TEXTURE0);
   p.mainVersion = main.version();
   p.emissionVersion = glow.version();
